@@ -1,0 +1,21 @@
+// The scenario monitor: plays kiv_sce.txt from the program's own folder in a window that
+// imitates the handheld.
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "common/app_folder.h"
+#include "platform/sdl/sdl_platform.h"
+#include "scenario/monitor.h"
+
+int main() {
+  std::unique_ptr<kiv::platform::SdlPlatform> platform;
+  try {
+    platform = std::make_unique<kiv::platform::SdlPlatform>();
+  } catch (const std::exception& failure) {
+    std::cerr << "Orvane Duvix Monitor: " << failure.what() << '\n';
+    return 1;
+  }
+  return kiv::scenario::RunMonitor(*platform, kiv::AppFolder());
+}

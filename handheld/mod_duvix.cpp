@@ -1,0 +1,73 @@
+#include "handheld/mod_duvix.h"
+
+#include <array>
+#include <utility>
+
+#include "handheld/window_icon.h"
+
+namespace kiv::handheld {
+
+namespace {
+
+using platform::Key;
+
+// The keyboard as the pad, asked in this order.
+constexpr std::array<std::pair<Key, PadBits>, 9> kKeyMap = {{
+    {Key::Left, PAD_LEFT},
+    {Key::Right, PAD_RIGHT},
+    {Key::Up, PAD_UP},
+    {Key::Down, PAD_DOWN},
+    {Key::Z, PAD_A},
+    {Key::X, PAD_X},
+    {Key::C, PAD_A},
+    {Key::Ctrl, PAD_CTRL},
+    {Key::Shift, PAD_SHIFT},
+}};
+
+}  // namespace
+
+Mod_Duvix::Mod_Duvix(platform::Platform& platform, std::filesystem::path folder)
+    : platform_(platform),
+      screen_(platform, font_),
+      music_(platform),
+      pictures_(screen_, std::move(folder)) {}
+
+void Mod_Duvix::ScreenInit() {
+  const WindowIcon icon = MakeWindowIcon();
+  platform_.CreateWindow(kWindowCaption, icon.pixels, icon.size);
+  screen_.ScreenInit();
+  platform_.ShowWindow();
+  screen_.ScreenRefresh();
+}
+
+PadBits Mod_Duvix::ReadPad() {
+  platform_.Pace();
+  PadBits bits = 0;
+  for (const auto& [key, bit] : kKeyMap) {
+    if (platform_.QueryKey(key)) bits |= bit;
+  }
+  return bits;
+}
+
+void Mod_Duvix::WaitMs(std::int32_t ms) {
+  const std::uint32_t start = platform_.GetTickCount();
+  std::uint32_t latest = start;
+  // The elapsed time is taken modulo 2^32, so a wait across the clock's wrap lasts as long as
+  // any other.
+  while (ms > 0 && std::uint32_t(latest - start) < std::uint32_t(ms)) {
+    platform_.Pace();
+    latest = platform_.GetTickCount();
+    PumpEvents();
+  }
+}
+
+void Mod_Duvix::PumpEvents() {
+  const platform::PumpResult result = platform_.PumpEvents();
+  if (result.close_requested && close_handler_) close_handler_();
+  // A drawing the program has not shown yet becomes visible whenever the window serves its
+  // events, as a repaint of a window with a persistent back buffer does.
+  screen_.ScreenRefresh();
+  music_.Tick(platform_.GetTickCount());
+}
+
+}  // namespace kiv::handheld

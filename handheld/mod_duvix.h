@@ -1,0 +1,57 @@
+#pragma once
+
+// The imitated handheld as one object per run: its screen and text, pad, clock, music and
+// pictures. It knows nothing of scenarios; it reaches the desktop only through the platform.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "handheld/glyph_font.h"
+#include "handheld/music.h"
+#include "handheld/pad.h"
+#include "handheld/pictures.h"
+#include "handheld/screen.h"
+#include "platform/platform.h"
+
+namespace kiv::handheld {
+
+inline constexpr std::string_view kWindowCaption = "Orvane Duvix Monitor";
+
+class Mod_Duvix {
+ public:
+  // `folder` is where pictures are looked up. Throws FontMissing when no Japanese font is
+  // installed.
+  Mod_Duvix(platform::Platform& platform, std::filesystem::path folder);
+
+  // Sets up the screen state and the window, clears the screen and shows the window.
+  void ScreenInit();
+
+  // What a close request of the window runs; it is not expected to return.
+  void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
+
+  // The pad as sampled now. Each sampling first lets about a millisecond pass, so a loop that
+  // polls the pad does not spin a core.
+  PadBits ReadPad();
+  std::uint32_t GetTicks() { return platform_.GetTickCount(); }
+  // Waits ms milliseconds, pumping the window's events on every turn; 0 or less returns at once.
+  void WaitMs(std::int32_t ms);
+  // Serves the window's waiting events: repaint, the music timer, a close request.
+  void PumpEvents();
+
+  Screen& screen() { return screen_; }
+  Music& music() { return music_; }
+  Pictures& pictures() { return pictures_; }
+  platform::Platform& platform() { return platform_; }
+
+ private:
+  platform::Platform& platform_;
+  GlyphFont font_;
+  Screen screen_;
+  Music music_;
+  Pictures pictures_;
+  std::function<void()> close_handler_;
+};
+
+}  // namespace kiv::handheld

@@ -1,0 +1,85 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace kiv::platform {
+
+namespace {
+constexpr std::size_t kKeyCount = 9;
+}
+
+std::uint32_t HeadlessMusicDevice::SendCommand(std::string_view command, std::string& reply) {
+  commands_.emplace_back(command);
+  return SequencerDevice::SendCommand(command, reply);
+}
+
+bool HeadlessMusicDevice::LoadFile(const std::filesystem::path& file) {
+  std::error_code error;
+  loaded_ = std::filesystem::is_regular_file(file, error);
+  started_ = false;
+  return loaded_;
+}
+
+void HeadlessMusicDevice::PlayFromStart() {
+  if (!loaded_) return;
+  started_ = true;
+  started_at_ = clock_.Elapsed();
+  ++play_count_;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::uint32_t clock_start)
+    : clock_(clock_start), music_(clock_), last_query_(kKeyCount) {}
+
+void HeadlessPlatform::HoldKeys(std::uint64_t from, std::uint64_t until, std::set<Key> keys) {
+  holds_.push_back({from, until, std::move(keys)});
+}
+
+void HeadlessPlatform::CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+                                    int /*icon_size*/) {
+  title_ = title_utf8;
+  icon_.assign(icon.begin(), icon.end());
+  created_ = true;
+  shown_pixels_.assign(std::size_t(kWindowWidth) * kWindowHeight, 0);
+}
+
+void HeadlessPlatform::Present(std::span<const Pixel> pixels) {
+  shown_pixels_.assign(pixels.begin(), pixels.end());
+  ++present_count_;
+}
+
+PumpResult HeadlessPlatform::PumpEvents() {
+  ++pump_count_;
+  const std::uint64_t now = clock_.Elapsed();
+  if (now >= deadline_) timed_out_ = true;
+  if (timed_out_ || (close_at_ && now >= *close_at_)) {
+    close_delivered_ = true;
+    return {.close_requested = true};
+  }
+  return {};
+}
+
+bool HeadlessPlatform::QueryKey(Key key) {
+  const std::uint64_t now = clock_.Elapsed();
+  auto& last = last_query_[static_cast<std::size_t>(key)];
+  const bool down = std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {
+    if (!hold.keys.contains(key)) return false;
+    const bool held_now = hold.from <= now && now < hold.until;
+    // A press that began after the previous query of this key counts even when it is over.
+    const bool pressed_since = hold.from <= now && (!last || hold.from > *last);
+    return held_now || pressed_since;
+  });
+  last = now;
+  return down;
+}
+
+void HeadlessPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
+                                      MessageIcon icon) {
+  message_boxes_.push_back({std::string(title_utf8), std::string(text_utf8), icon});
+}
+
+void HeadlessPlatform::PlayWave(const std::filesystem::path& file, WaveMode mode) {
+  waves_.push_back({file, mode});
+}
+
+}  // namespace kiv::platform

@@ -1,0 +1,155 @@
+#pragma once
+
+// The test backend: an in-memory window, a virtual clock that moves only when the program
+// waits, a pad scripted against that clock, and records of everything the program showed,
+// played and said. Tests run the whole monitor in-process on it.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sequencer_device.h"
+
+namespace kiv::platform {
+
+class HeadlessClock {
+ public:
+  explicit HeadlessClock(std::uint32_t start) : now_(start), start_(start) {}
+  std::uint32_t Now() const { return now_; }
+  // Milliseconds of virtual time since the clock was made, not wrapping.
+  std::uint64_t Elapsed() const { return elapsed_; }
+  void Advance(std::uint32_t ms) {
+    now_ += ms;
+    elapsed_ += ms;
+  }
+  std::uint32_t Start() const { return start_; }
+
+ private:
+  std::uint32_t now_;
+  std::uint32_t start_;
+  std::uint64_t elapsed_ = 0;
+};
+
+// Plays every file for a fixed length of virtual time, then reports its end; a file that does
+// not exist fails to open. Every command string is recorded.
+class HeadlessMusicDevice : public SequencerDevice {
+ public:
+  explicit HeadlessMusicDevice(const HeadlessClock& clock) : clock_(clock) {}
+  void SetMusicLength(std::uint64_t ms) { length_ms_ = ms; }
+  const std::vector<std::string>& Commands() const { return commands_; }
+  void ClearCommands() { commands_.clear(); }
+  // How many times a file was started from its beginning.
+  int PlayCount() const { return play_count_; }
+  bool IsPlaying() const { return loaded_ && started_ && !ReachedEndNow(); }
+
+  std::uint32_t SendCommand(std::string_view command, std::string& reply) override;
+
+ protected:
+  bool LoadFile(const std::filesystem::path& file) override;
+  void PlayFromStart() override;
+  void Halt() override { started_ = false; }
+  void Unload() override { loaded_ = false; }
+  bool ReachedEnd() override { return ReachedEndNow(); }
+
+ private:
+  bool ReachedEndNow() const { return started_ && clock_.Elapsed() - started_at_ >= length_ms_; }
+
+  const HeadlessClock& clock_;
+  std::uint64_t length_ms_ = UINT64_MAX;
+  std::uint64_t started_at_ = 0;
+  bool loaded_ = false;
+  bool started_ = false;
+  int play_count_ = 0;
+  std::vector<std::string> commands_;
+};
+
+struct RecordedMessageBox {
+  std::string title;  // UTF-8
+  std::string text;   // UTF-8
+  MessageIcon icon;
+};
+
+struct RecordedWave {
+  std::filesystem::path file;
+  WaveMode mode;
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(std::uint32_t clock_start = 0);
+
+  // --- what a test scripts ---
+  // Holds `keys` from virtual time `from` (ms since start) until just before `until`.
+  void HoldKeys(std::uint64_t from, std::uint64_t until, std::set<Key> keys);
+  // Asks for the window to close at virtual time `at`.
+  void RequestCloseAt(std::uint64_t at) { close_at_ = at; }
+  // A run still going after this much virtual time is closed and marked as timed out, so a
+  // test that forgets to press a key fails instead of hanging.
+  void SetDeadline(std::uint64_t ms) { deadline_ = ms; }
+  HeadlessMusicDevice& HeadlessMusic() { return music_; }
+
+  // --- what a test inspects ---
+  const HeadlessClock& Clock() const { return clock_; }
+  const std::string& WindowTitle() const { return title_; }
+  bool WindowCreated() const { return created_; }
+  bool WindowShown() const { return shown_; }
+  const std::vector<Pixel>& Icon() const { return icon_; }
+  // The pixels the window shows now: the last presented frame.
+  const std::vector<Pixel>& Shown() const { return shown_pixels_; }
+  int PresentCount() const { return present_count_; }
+  std::uint64_t PumpCount() const { return pump_count_; }
+  std::uint64_t PaceCount() const { return pace_count_; }
+  const std::vector<RecordedMessageBox>& MessageBoxes() const { return message_boxes_; }
+  const std::vector<RecordedWave>& Waves() const { return waves_; }
+  bool TimedOut() const { return timed_out_; }
+  bool CloseDelivered() const { return close_delivered_; }
+
+  // --- the platform ---
+  void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+                    int icon_size) override;
+  void ShowWindow() override { shown_ = true; }
+  void Present(std::span<const Pixel> pixels) override;
+  PumpResult PumpEvents() override;
+  bool QueryKey(Key key) override;
+  std::uint32_t GetTickCount() override { return clock_.Now(); }
+  void Pace() override {
+    clock_.Advance(1);
+    ++pace_count_;
+  }
+  void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
+                      MessageIcon icon) override;
+  MusicDevice& Music() override { return music_; }
+  void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
+
+ private:
+  struct Hold {
+    std::uint64_t from;
+    std::uint64_t until;
+    std::set<Key> keys;
+  };
+
+  HeadlessClock clock_;
+  HeadlessMusicDevice music_;
+  std::vector<Hold> holds_;
+  std::vector<std::optional<std::uint64_t>> last_query_;  // per key: when it was last asked
+  std::optional<std::uint64_t> close_at_;
+  std::uint64_t deadline_ = 30 * 60 * 1000;
+  bool timed_out_ = false;
+  bool close_delivered_ = false;
+
+  std::string title_;
+  bool created_ = false;
+  bool shown_ = false;
+  std::vector<Pixel> icon_;
+  std::vector<Pixel> shown_pixels_;
+  int present_count_ = 0;
+  std::uint64_t pump_count_ = 0;
+  std::uint64_t pace_count_ = 0;
+  std::vector<RecordedMessageBox> message_boxes_;
+  std::vector<RecordedWave> waves_;
+};
+
+}  // namespace kiv::platform

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the desktop gives the imitated handheld: one window showing finished pixels, the
+// keyboard, a millisecond clock, message boxes, a music device and wave sounds. The handheld
+// layer draws every pixel itself; a backend only shows them. Two backends implement this: the
+// real SDL window and the headless one the tests drive.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kiv::platform {
+
+// The drawing area: the handheld's 128 x 88 screen at twice its size.
+inline constexpr int kWindowWidth = 256;
+inline constexpr int kWindowHeight = 176;
+
+// One window pixel, 0x00RRGGBB.
+using Pixel = std::uint32_t;
+
+// The keys that make up the handheld's pad.
+enum class Key { Left, Right, Up, Down, Z, X, C, Ctrl, Shift };
+
+enum class MessageIcon { None, Information, Warning, Error };
+
+// How a wave sound plays: looping in the background, once in the background, or once while
+// the caller waits.
+enum class WaveMode { Loop, Once, Wait };
+
+// What one pump of the window's events found.
+struct PumpResult {
+  bool close_requested = false;
+};
+
+// A music device driven by command strings of the sequencer protocol: "open \"path\" type
+// sequencer alias NAME", "play NAME from 0", "stop NAME", "close NAME", "status NAME mode".
+class MusicDevice {
+ public:
+  virtual ~MusicDevice() = default;
+  // Carries out one command and returns 0 or an error number; `reply` receives the answer
+  // text of a status query (for example "stopped" or "playing").
+  virtual std::uint32_t SendCommand(std::string_view command, std::string& reply) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Creates the window, hidden, with a drawing area of kWindowWidth x kWindowHeight that the
+  // user cannot resize, centred when shown. `icon` is icon_size x icon_size pixels.
+  virtual void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+                            int icon_size) = 0;
+  virtual void ShowWindow() = 0;
+
+  // Shows the finished back buffer (kWindowWidth x kWindowHeight pixels, row by row) and keeps
+  // it to repaint the window whenever the desktop asks, until the next Present.
+  virtual void Present(std::span<const Pixel> pixels) = 0;
+
+  // Serves every event already waiting (repaints, key changes, a close request) without
+  // waiting for one that has not arrived.
+  virtual PumpResult PumpEvents() = 0;
+
+  // True when the key is down now or has been pressed since the previous query of that key.
+  virtual bool QueryKey(Key key) = 0;
+
+  // Milliseconds since some fixed moment, 32 bits, wrapping.
+  virtual std::uint32_t GetTickCount() = 0;
+
+  // Lets about a millisecond pass without spinning a core, returning early when an event
+  // arrives. Waits and pad polls call it on every turn.
+  virtual void Pace() = 0;
+
+  virtual void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
+                              MessageIcon icon) = 0;
+
+  virtual MusicDevice& Music() = 0;
+
+  virtual void PlayWave(const std::filesystem::path& file, WaveMode mode) = 0;
+};
+
+}  // namespace kiv::platform

@@ -1,0 +1,41 @@
+#include "scenario/monitor.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/shift_jis.h"
+#include "handheld/mod_duvix.h"
+#include "scenario/failures.h"
+#include "scenario/module1.h"
+
+namespace kiv::scenario {
+
+int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder) {
+  std::optional<handheld::Mod_Duvix> duvix;
+  std::optional<Module1> interpreter;
+  try {
+    duvix.emplace(platform, folder);
+    interpreter.emplace(*duvix, folder);
+    duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
+    duvix->ScreenInit();
+    interpreter->RunScenario();
+  } catch (const ShutdownRequest&) {
+    return 0;
+  } catch (const std::exception& failure) {
+    std::string text = failure.what();
+    if (interpreter && interpreter->ScriptLine() > 0) {
+      text += "\n\n" + std::string(kScriptFileName) + ", line " +
+              std::to_string(interpreter->ScriptLine()) + " (label " +
+              sjis::ToUtf8(interpreter->CurrentLabel) + ")";
+    }
+    // The run ends as through Shutdown: the music stops before the box shows.
+    if (duvix) duvix->music().PlayBgm("");
+    platform.ShowMessageBox(handheld::kWindowCaption, text, platform::MessageIcon::Error);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kiv::scenario
