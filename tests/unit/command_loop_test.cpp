@@ -35,5 +35,122 @@ TEST(CommandLoop, FillColoursFollowTheNumberRule) {
   }
 }
 
+TEST(CommandLoop, DelayWaitsOnlyForPositiveCounts) {
+  struct Case {
+    std::string field;
+    std::uint64_t waited;
+  };
+  for (const Case& c : {Case{"250", 250}, Case{"0", 0}, Case{"-5", 0}, Case{"text", 0},
+                        Case{"1.5", 2}, Case{"2.5", 2}}) {
+    ScenarioRun run;
+    run.WriteScript(ScriptLines({"*init", "/delay", c.field}));
+    EXPECT_EQ(run.Run(), 0) << c.field;
+    EXPECT_EQ(run.platform.Clock().Elapsed(), c.waited) << c.field;
+  }
+}
+
+TEST(CommandLoop, ClosingTheWindowDuringADelayEndsTheProgramAtOnce) {
+  ScenarioRun run;
+  run.WriteScript(ScriptLines({"*init", "/delay", "100000", "/fill", "3"}));
+  run.platform.RequestCloseAt(1200);
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_TRUE(run.platform.CloseDelivered());
+  EXPECT_EQ(run.platform.Clock().Elapsed(), 1200u);
+  EXPECT_EQ(run.Logical(0, 0), kWhite);  // nothing after the delay ran
+  EXPECT_EQ(run.platform.HeadlessMusic().Commands(),
+            (std::vector<std::string>{"stop midifile ", "close midifile"}));
+}
+
+TEST(CommandLoop, JumpsReachTheFirstFieldThatReadsTheLabel) {
+  ScenarioRun run;
+  // The first "*target" is an argument of /go, standing before the label line; a jump stops at
+  // it all the same, and a label that stands twice is found at its first place.
+  run.WriteScript(ScriptLines({"/go", "*target", "/fill", "1", "/exit", "*init", "/go", "target",
+                               "*target", "/fill", "2"}));
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.Logical(5, 5), kLightGrey);
+}
+
+TEST(CommandLoop, UnknownWordsAndCommandsInOtherCaseAreIgnored) {
+  ScenarioRun run;
+  run.WriteScript(
+      ScriptLines({"*init", "/FILL", "3", "/fil", "3", "stray text", "/Exit", "/fill", "1"}));
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.Logical(5, 5), kLightGrey);
+  EXPECT_TRUE(run.platform.MessageBoxes().empty());
+}
+
+TEST(CommandLoop, MusicCommandsFindTheAuthorsFileAndTheTimerRestartsIt) {
+  ScenarioRun run;
+  run.folder.Write("Theme.mid", "MThd");
+  std::filesystem::create_directory(run.folder.path() / "曲");
+  run.folder.Write("曲/Song.mid", "MThd");
+  auto& device = run.platform.HeadlessMusic();
+  device.SetMusicLength(1500);
+  // Written on Windows: other letter case, "\" between folders.
+  run.WriteScript(ScriptLines({"*init", "/bgm", "THEME", "/delay", "3100", "/!", "/delay", "3000",
+                               "/bgm", "曲\\song", "/delay", "100"}));
+  EXPECT_EQ(run.Run(), 0);
+  const std::string theme = (run.folder.path() / "Theme.mid").string();
+  const std::string song = (run.folder.path() / "曲" / "Song.mid").string();
+  const std::vector<std::string> expected = {
+      "stop midifile ", "close midifile", "open \"" + theme + "\" type sequencer alias midifile",
+      "play midifile from 0",
+      // ticks at 1000 (playing), 2000 (ended: restart), 3000 (playing)
+      "status midifile mode", "status midifile mode", "play midifile from 0",
+      "status midifile mode",
+      // "/!" stops it and the timer; nothing ticks during the next 3 s
+      "stop midifile ", "close midifile",
+      // "/bgm" after "/!" plays again
+      "stop midifile ", "close midifile", "open \"" + song + "\" type sequencer alias midifile",
+      "play midifile from 0",
+      // the end of the program stops the music
+      "stop midifile ", "close midifile"};
+  EXPECT_EQ(device.Commands(), expected);
+  EXPECT_EQ(device.PlayCount(), 3);
+}
+
+struct FailureCase {
+  const char* name;
+  std::string script;  // Shift-JIS; empty name of the file when `write_script` is false
+  bool write_script;
+  std::string text_part;  // part of the message box's text
+};
+
+class UncaughtFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(UncaughtFailure, EndsWithAMessageBoxAndAFailureStatus) {
+  ScenarioRun run;
+  if (GetParam().write_script) run.WriteScript(GetParam().script);
+  run.platform.SetDeadline(60000);
+  EXPECT_NE(run.Run(), 0);
+  EXPECT_FALSE(run.platform.TimedOut());
+  ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
+  const auto& box = run.platform.MessageBoxes()[0];
+  EXPECT_EQ(box.icon, platform::MessageIcon::Error);
+  EXPECT_NE(box.text.find(GetParam().text_part), std::string::npos) << box.text;
+  EXPECT_EQ(run.platform.Clock().Elapsed(), 0u);  // no wait for a key
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UncaughtFailure,
+    ::testing::Values(
+        FailureCase{"NoScript", "", false, "kiv_sce.txt"},
+        FailureCase{"NothingAfterInit", ScriptLines({"*init"}), true, "after the end"},
+        FailureCase{"NothingAfterInitButEmptyLines", ScriptLines({"/exit", "*init", "", ""}), true,
+                    "after the end"},
+        FailureCase{"GoAsLastField", ScriptLines({"*init", "/fill", "1", "/go"}), true, "line 4"},
+        FailureCase{"FillOverflow", ScriptLines({"*init", "/fill", "32768"}), true, "Overflow"},
+        FailureCase{"DelayOverflow", ScriptLines({"*init", "/delay", "3e9"}), true, "32-bit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLoop, TheLastCommandEndsTheProgramWithoutAMessage) {
+  ScenarioRun run;
+  run.WriteScript(ScriptLines({"*init", "/fill", "3", "", ""}));
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.Logical(0, 0), kBlack);
+  EXPECT_TRUE(run.platform.MessageBoxes().empty());
+}
+
 }  // namespace
 }  // namespace kiv::testing
