@@ -1,0 +1,206 @@
+#include "x_session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace kiv::e2e {
+
+namespace {
+
+std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> merged;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const auto equals = text.find('=');
+    if (equals != std::string::npos) merged[text.substr(0, equals)] = text.substr(equals + 1);
+  }
+  for (const auto& [key, value] : env) merged[key] = value;
+  std::vector<std::string> result;
+  for (const auto& [key, value] : merged) result.push_back(key + "=" + value);
+  return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+Display* AsDisplay(void* display) {
+  return static_cast<Display*>(display);
+}
+
+}  // namespace
+
+Process::Process(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env,
+                 const std::filesystem::path& working_folder,
+                 const std::filesystem::path& output_file) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> environment = MergedEnvironment(env);
+  auto arg_pointers = Pointers(args);
+  auto env_pointers = Pointers(environment);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!working_folder.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
+  }
+  const std::string output = output_file.empty() ? "/dev/null" : output_file.string();
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  const int error = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, arg_pointers.data(),
+                                 env_pointers.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(error));
+}
+
+Process::~Process() {
+  if (!status_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+}
+
+std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!status_) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status_;
+}
+
+bool Process::Running() {
+  return !WaitFor(std::chrono::milliseconds(0)).has_value();
+}
+
+CommandResult RunCommand(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env) {
+  char pattern[] = "/tmp/kiv-e2e-outXXXXXX";
+  const int fd = mkstemp(pattern);
+  if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+  close(fd);
+  CommandResult result;
+  {
+    Process process(argv, env, {}, pattern);
+    result.status = process.WaitFor(std::chrono::seconds(30)).value_or(-1);
+  }
+  std::ifstream stream(pattern);
+  result.output.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  std::remove(pattern);
+  return result;
+}
+
+XvfbDisplay::XvfbDisplay() {
+  for (int number = 90 + int(getpid() % 50); number < 400; ++number) {
+    if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+        std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+      continue;
+    }
+    name_ = ":" + std::to_string(number);
+    server_ = std::make_unique<Process>(
+        std::vector<std::string>{"Xvfb", name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+        std::map<std::string, std::string>{});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && server_->Running()) {
+      display_ = XOpenDisplay(name_.c_str());
+      if (display_) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    server_.reset();
+  }
+  throw std::runtime_error("no Xvfb server could be started");
+}
+
+XvfbDisplay::~XvfbDisplay() {
+  if (display_) XCloseDisplay(AsDisplay(display_));
+}
+
+std::map<std::string, std::string> XvfbDisplay::Environment() const {
+  return {{"DISPLAY", name_}, {"SDL_AUDIODRIVER", "dummy"}};
+}
+
+std::optional<unsigned long> XvfbDisplay::FindWindow(const std::string& title,
+                                                     std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    const CommandResult found = RunCommand(
+        {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, Environment());
+    if (found.status == 0 && !found.output.empty()) return std::stoul(found.output);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+std::pair<int, int> XvfbDisplay::WindowSize(unsigned long window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(AsDisplay(display_), window, &attributes);
+  return {attributes.width, attributes.height};
+}
+
+Screenshot XvfbDisplay::Capture(unsigned long window) {
+  const auto [width, height] = WindowSize(window);
+  XImage* image = XGetImage(AsDisplay(display_), window, 0, 0, unsigned(width), unsigned(height),
+                            AllPlanes, ZPixmap);
+  if (!image) throw std::runtime_error("cannot take a screenshot");
+  Screenshot shot{width, height, {}};
+  shot.pixels.reserve(std::size_t(width) * std::size_t(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) shot.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+void XvfbDisplay::PressKey(unsigned long window, const std::string& key) {
+  HoldKeys(window, {key}, std::chrono::milliseconds(80));
+}
+
+void XvfbDisplay::HoldKeys(unsigned long window, const std::vector<std::string>& keys,
+                           std::chrono::milliseconds hold) {
+  const std::string id = std::to_string(window);
+  RunCommand({"xdotool", "windowfocus", "--sync", id}, Environment());
+  for (const auto& key : keys) RunCommand({"xdotool", "keydown", key}, Environment());
+  std::this_thread::sleep_for(hold);
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    RunCommand({"xdotool", "keyup", *it}, Environment());
+  }
+}
+
+void XvfbDisplay::RequestClose(unsigned long window) {
+  Display* display = AsDisplay(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+}  // namespace kiv::e2e

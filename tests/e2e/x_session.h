@@ -1,0 +1,83 @@
+#pragma once
+
+// What the end-to-end tests need of a real X display: a private Xvfb server, programs started
+// on it, windows found and keys sent with xdotool, and screenshots of a window's pixels.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kiv::e2e {
+
+// A program started in the background; killed with its owner unless it has ended.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+          const std::filesystem::path& working_folder = {},
+          const std::filesystem::path& output_file = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit status once the program has ended within `timeout`; nothing if it still runs.
+  std::optional<int> WaitFor(std::chrono::milliseconds timeout);
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Runs a command to its end and gives back what it printed on standard output.
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+CommandResult RunCommand(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env);
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
+};
+
+class XvfbDisplay {
+ public:
+  XvfbDisplay();  // starts a server on a free display number and waits until it answers
+  ~XvfbDisplay();
+  XvfbDisplay(const XvfbDisplay&) = delete;
+  XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+  const std::string& Name() const { return name_; }  // ":N"
+  // The environment for a program on this display: DISPLAY set, no audio device needed.
+  std::map<std::string, std::string> Environment() const;
+
+  // The id of the first window whose title is `title`, waiting up to `timeout` for it.
+  std::optional<unsigned long> FindWindow(const std::string& title,
+                                          std::chrono::milliseconds timeout);
+  // The size of a window's drawing area.
+  std::pair<int, int> WindowSize(unsigned long window);
+  Screenshot Capture(unsigned long window);
+  // Gives the window the keyboard and presses (and releases) a key, by its X key name.
+  void PressKey(unsigned long window, const std::string& key);
+  void HoldKeys(unsigned long window, const std::vector<std::string>& keys,
+                std::chrono::milliseconds hold);
+  // Asks the window to close, as a window manager does when the user clicks its close box.
+  void RequestClose(unsigned long window);
+
+ private:
+  std::string name_;
+  std::unique_ptr<Process> server_;
+  void* display_ = nullptr;  // the test's own connection, for screenshots
+};
+
+}  // namespace kiv::e2e
