@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "common/app_folder.h"
+#include "common/file_name_map.h"
+#include "common/shift_jis.h"
+#include "scenario_harness.h"
+
+namespace kiv {
+namespace {
+
+TEST(ShiftJis, SplitsIntoCharactersWithoutLosingBytes) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> characters;
+  };
+  const std::vector<Case> cases = {
+      {"ab", {"a", "b"}},
+      {"\x82\xa0" "a", {"\x82\xa0", "a"}},
+      {"\x95\x5c", {"\x95\x5c"}},         // a trail byte that looks like a backslash
+      {"\xb1\xb2", {"\xb1", "\xb2"}},     // half-width katakana are single bytes
+      {"\x82", {"\x82"}},                 // a lead byte at the end stands alone
+      {"\x82\r\n", {"\x82", "\r", "\n"}},  // a lead byte before a line end does not eat it
+      {"\xfd\xfe\xff", {"\xfd", "\xfe", "\xff"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> characters;
+    for (auto character : sjis::SplitCharacters(c.text)) characters.emplace_back(character);
+    EXPECT_EQ(characters, c.characters);
+  }
+  EXPECT_TRUE(sjis::IsFullWidth("\x82\xa0"));
+  EXPECT_FALSE(sjis::IsFullWidth("\xb1"));
+}
+
+TEST(ShiftJis, ConvertsBothWaysAndReplacesWhatDoesNotConvert) {
+  EXPECT_EQ(sjis::ToUtf8("\x82\xa0\x83\x41\x8e\x9a\xb1"), "あア字ｱ");
+  EXPECT_EQ(sjis::FromUtf8("ｴﾗｰ!(▼)"), "\xb4\xd7\xb0!(\x81\xa5)");
+  EXPECT_EQ(sjis::ToUtf8("a\x82z"), "a\xEF\xBF\xBDz");
+  EXPECT_EQ(sjis::FromUtf8("a😀b"), "a?b");
+  EXPECT_EQ(sjis::ToCodePoint("\x82\xa0"), U'あ');
+  EXPECT_EQ(sjis::ToCodePoint("A"), U'A');
+  EXPECT_EQ(sjis::ToCodePoint("\xa1"), U'｡');
+}
+
+TEST(FileNameMap, FindsTheAuthorsFileDespiteSeparatorsAndCase) {
+  testing::TempFolder folder;
+  std::filesystem::create_directories(folder.path() / "音楽" / "Sub");
+  folder.Write("音楽/Sub/Theme.MID", "x");
+  folder.Write("Title.bmp", "x");
+  folder.Write("twin.bmp", "x");
+  folder.Write("TWIN.bmp", "x");
+  struct Case {
+    std::string script_name;  // UTF-8, converted to Shift-JIS below
+    std::filesystem::path expected;
+  };
+  const std::vector<Case> cases = {
+      {"Title.bmp", folder.path() / "Title.bmp"},
+      {"title.BMP", folder.path() / "Title.bmp"},
+      {"音楽\\sub\\theme.mid", folder.path() / "音楽" / "Sub" / "Theme.MID"},
+      {"音楽/Sub/Theme.MID", folder.path() / "音楽" / "Sub" / "Theme.MID"},
+      // two entries differ only in case: the exact one wins, otherwise the name stays
+      {"twin.bmp", folder.path() / "twin.bmp"},
+      {"Twin.bmp", folder.path() / "Twin.bmp"},
+      {"missing.bmp", folder.path() / "missing.bmp"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MapScriptFileName(folder.path(), sjis::FromUtf8(c.script_name)), c.expected)
+        << c.script_name;
+  }
+}
+
+TEST(FileNameMap, ATrailByteLikeABackslashIsNoSeparator) {
+  testing::TempFolder folder;
+  folder.Write("表.bmp", "x");  // "表" is 0x95 0x5C in Shift-JIS
+  EXPECT_EQ(MapScriptFileName(folder.path(), "\x95\x5c.bmp"), folder.path() / "表.bmp");
+}
+
+TEST(AppFolder, IsTheFolderOfTheRunningProgram) {
+  const auto folder = AppFolder();
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::exists(folder / "kiv_tests"));
+  EXPECT_EQ(InFolder(folder, "kiv_sce.txt"), folder / "kiv_sce.txt");
+}
+
+}  // namespace
+}  // namespace kiv
