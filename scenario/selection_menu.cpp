@@ -1,11 +1,94 @@
-#include "scenario/failures.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "handheld/pad.h"
 #include "scenario/module1.h"
+#include "scenario/texts.h"
 
 namespace kiv::scenario {
 
-// Placeholder until the menu lands.
+namespace {
+
+constexpr int kMaxChoices = 3;
+constexpr std::uint8_t kTextX = 14;
+constexpr std::uint8_t kCursorX = 4;
+constexpr std::uint8_t kFirstRowY = 57;
+constexpr std::uint8_t kRowHeight = 10;
+constexpr std::int32_t kPollMs = 70;
+
+std::uint8_t RowY(int row) {
+  return std::uint8_t(kFirstRowY + kRowHeight * row);
+}
+
+const std::string& CursorMark() {
+  static const std::string text = texts::Sjis("●");
+  return text;
+}
+
+// Two half-width blanks cover the full-width cursor's cell exactly.
+constexpr std::string_view kCursorBlank = "  ";
+
+}  // namespace
+
 void Module1::SelectMenu() {
-  throw ScenarioFailure("/sel is not available yet");
+  auto& screen = duvix_.screen();
+
+  // Pairs of choice text and label; a text "//" ends the list, and the field after it is still
+  // read as that pair's label. After three pairs nothing more is read.
+  std::array<std::string, kMaxChoices> choice_texts;
+  std::array<std::string, kMaxChoices> labels;
+  int count = kMaxChoices;
+  for (int j = 0; j < kMaxChoices; ++j) {
+    ReadField();
+    choice_texts[j] = CurrentLine;
+    ReadField();
+    labels[j] = "*" + CurrentLine;
+    if (choice_texts[j] == "//") {
+      count = j;
+      break;
+    }
+  }
+
+  DrawMessageFrame();
+  for (int j = 0; j < count; ++j) {
+    screen.SetTextPos(kTextX, RowY(j));
+    screen.PrintText(choice_texts[j]);
+  }
+  int cursor = 0;
+  screen.SetTextPos(kCursorX, RowY(cursor));
+  screen.PrintText(CursorMark());
+  screen.ScreenRefresh();
+
+  // A button still held from before (the A that closed the last page) must not choose at once.
+  while (duvix_.ReadPad() != 0) duvix_.PumpEvents();
+
+  // The cursor moves over the rows that hold a choice. A menu without choices still has its
+  // cursor on the first row, and that row stands for the label read after "//", the only one
+  // read: Up and Down there redraw the cursor in place, as in a menu of one choice, so A can
+  // never reach a label that was not read.
+  const int rows = std::max(count, 1);
+  while (true) {
+    if (duvix_.ReadPad() & handheld::PAD_A) break;
+    const handheld::PadBits direction = duvix_.ReadPad();
+    int step = 0;
+    if (direction & handheld::PAD_UP) step = -1;
+    if (direction & handheld::PAD_DOWN) step = 1;
+    if (step != 0) {
+      screen.SetTextPos(kCursorX, RowY(cursor));
+      screen.PrintText(kCursorBlank);
+      cursor += step;
+      if (cursor < 0) cursor = rows - 1;
+      if (cursor == rows) cursor = 0;
+      screen.SetTextPos(kCursorX, RowY(cursor));
+      screen.PrintText(CursorMark());
+    }
+    screen.ScreenRefresh();
+    duvix_.WaitMs(kPollMs);
+  }
+
+  JumpToLabel(labels[cursor]);
 }
 
 }  // namespace kiv::scenario

@@ -1,14 +1,56 @@
-#include "scenario/failures.h"
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "scenario/module1.h"
+#include "scenario/number_rule.h"
+#include "scenario/texts.h"
 
 namespace kiv::scenario {
 
-// Placeholder until the switches land.
-void Module1::SetSwitch(std::int16_t) {
-  throw ScenarioFailure("/on and /off are not available yet");
+namespace {
+
+// "/if" and "/iff" take "//" for a branch that does not jump.
+constexpr std::string_view kNoJump = "*//";
+
+bool IsSwitchNumber(std::int16_t number) {
+  return number >= 0 && number < 128;
 }
+
+// "switch number n is out of range"; the number in plain decimal with an ASCII minus sign.
+std::string OutOfRange(std::int16_t number) {
+  return texts::Sjis("ｽｲｯﾁNo.") + std::to_string(number) + texts::Sjis("ﾊ ﾊﾝｲｶﾞｲﾃﾞｽ");
+}
+
+}  // namespace
+
+void Module1::SetSwitch(std::int16_t value) {
+  ReadField();
+  const std::int16_t number = NumberAsInt16(CurrentLine);
+  if (!IsSwitchNumber(number)) {
+    ErrorDetail = OutOfRange(number);
+    ShowScenarioError();
+  }
+  Switches[std::size_t(number)] = std::uint8_t(value);
+}
+
 void Module1::BranchOnSwitch() {
-  throw ScenarioFailure("/if is not available yet");
+  ReadField();
+  const std::int16_t number = NumberAsInt16(CurrentLine);
+  // Indexed by the switch's value: entry 1 is the label for "on", entry 0 for "off".
+  std::array<std::string, 2> labels;
+  ReadField();
+  labels[1] = "*" + CurrentLine;
+  ReadField();
+  labels[0] = "*" + CurrentLine;
+  // The range is tested only once all three fields are read.
+  if (!IsSwitchNumber(number)) {
+    ErrorDetail = OutOfRange(number);
+    ShowScenarioError();
+  }
+  // Only the selected label is looked up, so a missing label on the other branch goes unnoticed.
+  const std::string& target = labels[Switches[std::size_t(number)] == 1 ? 1 : 0];
+  if (target != kNoJump) JumpToLabel(target);
 }
 
 }  // namespace kiv::scenario
