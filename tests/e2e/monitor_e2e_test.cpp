@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "../unit/scenario_harness.h"
+#include "tools/bmp_writer.h"
 #include "x_session.h"
 
 namespace kiv::e2e {
@@ -102,6 +104,107 @@ TEST_F(MonitorWindow, FillMatchesTheHeadlessPixelsAndClosingEndsAtOnce) {
   const Screenshot shot = run.SettledCapture();
   EXPECT_TRUE(shot.pixels == HeadlessFrame(script))
       << "window written to " << testing::DumpScreen(shot.pixels, "e2e-fill");
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+}
+
+// Every window pixel of the drawing area is `colour`.
+bool AllPixels(const Screenshot& shot, platform::Pixel colour) {
+  return std::all_of(shot.pixels.begin(), shot.pixels.end(),
+                     [&](platform::Pixel pixel) { return pixel == colour; });
+}
+
+TEST_F(MonitorWindow, DownThenAOnAMenuReachesTheSecondChoice) {
+  MonitorRun run(display);
+  run.folder.Write(
+      "kiv_sce.txt",
+      ScriptLines({"*init",  "/sel",   "一番目", "one",    "二番目", "two",    "三番目", "three",
+                   "*one",   "/fill",  "1",      "/delay", "600000", "*two",   "/fill",  "2",
+                   "/delay", "600000", "*three", "/fill",  "3",      "/delay", "600000"}));
+  run.Start();
+  run.SettledCapture();
+  // A held direction moves the cursor once per poll of the menu, so Down is let go as soon as
+  // the cursor has reached the second row.
+  auto cursor_on_second_row = [&] {
+    const Screenshot shot = display.Capture(run.window);
+    for (int y = 134; y < 154; ++y) {
+      for (int x = 8; x < 28; ++x) {
+        if (shot.pixels[y * 256 + x] == 0x000000) return true;
+      }
+    }
+    return false;
+  };
+  display.KeyDown(run.window, "Down");
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (!cursor_on_second_row() && std::chrono::steady_clock::now() < deadline) {
+  }
+  display.KeyUp("Down");
+  ASSERT_TRUE(cursor_on_second_row());
+  display.PressKey(run.window, "c");
+  EXPECT_TRUE(AllPixels(run.SettledCapture(), 0x555555));
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+}
+
+TEST_F(MonitorWindow, PagesTurnAndTheSaveSlotCarriesSwitchesIntoTheNextRun) {
+  const std::string first_script =
+      ScriptLines({"*init", "/on", "7", "/go", "page", "*page", "/msg", "一ページ目です。\\n",
+                   "二ページ目\\n", "//", "/fill", "3", "/delay", "600000"});
+  {
+    MonitorRun run(display);
+    run.folder.Write("kiv_sce.txt", first_script);
+    run.Start();
+    const Screenshot page = run.SettledCapture();
+    EXPECT_TRUE(page.pixels == HeadlessFrame(first_script))
+        << "window written to " << testing::DumpScreen(page.pixels, "e2e-page");
+    display.PressKey(run.window, "z");  // to the second page
+    const Screenshot second = run.SettledCapture();
+    EXPECT_FALSE(second.pixels == page.pixels);
+    display.HoldKeys(run.window, {"Control_L", "Down"}, 150ms);
+    std::this_thread::sleep_for(500ms);
+    const std::string saved = run.folder.Read("kivdata.dat");
+    EXPECT_NE(saved.find("\r\n*page\r\n"), std::string::npos) << saved;
+    display.RequestClose(run.window);
+    EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+
+    // The next run, of another script, loads the slot: switch 7 and the label come back.
+    MonitorRun next(display);
+    std::filesystem::copy_file(run.folder.path() / "kivdata.dat",
+                               next.folder.path() / "kivdata.dat");
+    next.folder.Write("kiv_sce.txt",
+                      ScriptLines({"*init", "/msg", "ロードします\\n", "//", "/exit", "*page",
+                                   "/if", "7", "restored", "//", "/fill", "3", "/delay", "600000",
+                                   "*restored", "/fill", "1", "/delay", "600000"}));
+    next.Start();
+    next.SettledCapture();
+    display.HoldKeys(next.window, {"Control_R", "Up"}, 150ms);
+    std::this_thread::sleep_for(2500ms);  // the notice shows for two seconds
+    EXPECT_TRUE(AllPixels(next.SettledCapture(), 0xAAAAAA));
+    display.RequestClose(next.window);
+    EXPECT_EQ(next.process->WaitFor(3s), std::optional<int>(0));
+  }
+}
+
+TEST_F(MonitorWindow, PictureShowsTheBmpDoubledPixelForPixel) {
+  MonitorRun run(display);
+  std::vector<std::uint32_t> picture(128 * 88);
+  for (int y = 0; y < 88; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      // Greys in bands, with a few colours the palette does not have: copied as they are.
+      const std::uint32_t greys[] = {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000, 0x3366CC};
+      picture[y * 128 + x] = greys[(x / 8 + y / 11) % 5];
+    }
+  }
+  run.folder.Write("絵.bmp", tools::EncodeBmp(128, 88, picture));
+  run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/pic", "絵", "/delay", "600000"}));
+  run.Start();
+  const Screenshot shot = run.SettledCapture();
+  std::vector<platform::Pixel> doubled(256 * 176);
+  for (int y = 0; y < 176; ++y) {
+    for (int x = 0; x < 256; ++x) doubled[y * 256 + x] = picture[(y / 2) * 128 + x / 2];
+  }
+  EXPECT_TRUE(shot.pixels == doubled)
+      << "window written to " << testing::DumpScreen(shot.pixels, "e2e-picture");
   display.RequestClose(run.window);
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }

@@ -179,15 +179,21 @@ void XvfbDisplay::PressKey(unsigned long window, const std::string& key) {
   HoldKeys(window, {key}, std::chrono::milliseconds(80));
 }
 
+void XvfbDisplay::KeyDown(unsigned long window, const std::string& key) {
+  RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)}, Environment());
+  RunCommand({"xdotool", "keydown", key}, Environment());
+}
+
+void XvfbDisplay::KeyUp(const std::string& key) {
+  RunCommand({"xdotool", "keyup", key}, Environment());
+}
+
 void XvfbDisplay::HoldKeys(unsigned long window, const std::vector<std::string>& keys,
                            std::chrono::milliseconds hold) {
-  const std::string id = std::to_string(window);
-  RunCommand({"xdotool", "windowfocus", "--sync", id}, Environment());
+  RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)}, Environment());
   for (const auto& key : keys) RunCommand({"xdotool", "keydown", key}, Environment());
   std::this_thread::sleep_for(hold);
-  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-    RunCommand({"xdotool", "keyup", *it}, Environment());
-  }
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) KeyUp(*it);
 }
 
 void XvfbDisplay::RequestClose(unsigned long window) {

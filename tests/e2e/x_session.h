@@ -71,6 +71,8 @@ class XvfbDisplay {
   void PressKey(unsigned long window, const std::string& key);
   void HoldKeys(unsigned long window, const std::vector<std::string>& keys,
                 std::chrono::milliseconds hold);
+  void KeyDown(unsigned long window, const std::string& key);
+  void KeyUp(const std::string& key);
   // Asks the window to close, as a window manager does when the user clicks its close box.
   void RequestClose(unsigned long window);
 
