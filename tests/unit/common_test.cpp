@@ -34,7 +34,8 @@ TEST(ShiftJis, SplitsIntoCharactersWithoutLosingBytes) {
 TEST(ShiftJis, ConvertsBothWaysAndReplacesWhatDoesNotConvert) {
   EXPECT_EQ(sjis::ToUtf8("\x82\xa0\x83\x41\x8e\x9a\xb1"), "あア字ｱ");
   EXPECT_EQ(sjis::FromUtf8("ｴﾗｰ!(▼)"), "\xb4\xd7\xb0!(\x81\xa5)");
-  EXPECT_EQ(sjis::ToUtf8("a\x82z"), "a\xEF\xBF\xBDz");
+  EXPECT_EQ(sjis::ToUtf8("a\x82 z"), "a\xEF\xBF\xBD z");  // a lead byte with no trail byte
+  EXPECT_EQ(sjis::ToUtf8("a\x85\x40z"), "a\xEF\xBF\xBDz");  // a pair the code page leaves unused
   EXPECT_EQ(sjis::FromUtf8("a😀b"), "a?b");
   EXPECT_EQ(sjis::ToCodePoint("\x82\xa0"), U'あ');
   EXPECT_EQ(sjis::ToCodePoint("A"), U'A');
