@@ -1,0 +1,72 @@
+#pragma once
+
+// The real desktop: an SDL2 window on SDL's software framebuffer, the keyboard, SDL's clock,
+// message boxes, and sound through one SDL2_mixer device carrying FluidSynth music and wave
+// sounds. One instance per program.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/sdl/fluid_sequencer.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/sdl_keyboard.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace kiv::platform {
+
+class SdlPlatform : public Platform {
+ public:
+  // Starts SDL's video and audio. Without a display it still starts, so that message boxes
+  // reach standard error; CreateWindow then throws. Without an audio device or a soundfont
+  // music is silent, and `program_name` heads the one line on standard error that says why.
+  explicit SdlPlatform(std::string_view program_name = "kiv_moni");
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Throws std::runtime_error "no display: ..." when there is no display to open it on.
+  void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+                    int icon_size) override;
+  void ShowWindow() override;
+  void Present(std::span<const Pixel> pixels) override;
+  PumpResult PumpEvents() override;
+  bool QueryKey(Key key) override;
+  std::uint32_t GetTickCount() override;
+  void Pace() override;
+  // A desktop message box, or "title: text" on standard error when none can be shown.
+  void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
+                      MessageIcon icon) override;
+  MusicDevice& Music() override { return music_; }
+  void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
+
+  // The SDL window, for tests and tools that look at it; null before CreateWindow.
+  SDL_Window* WindowHandle() const { return window_ ? window_->Handle() : nullptr; }
+
+ private:
+  // SDL itself: set up before everything else, shut down after everything else.
+  struct Library {
+    Library();
+    ~Library();
+  };
+  struct Video {
+    Video();
+    ~Video();
+    bool ready = false;
+    std::string failure;
+  };
+
+  // Looks at the desktop: key states and new events.
+  void Pump();
+
+  Library library_;
+  Video video_;
+  std::optional<SdlKeyboard> keyboard_;
+  std::optional<SdlWindow> window_;
+  MixerAudio audio_;
+  FluidSequencer music_;
+  std::uint64_t last_pump_ms_ = ~std::uint64_t{0};
+};
+
+}  // namespace kiv::platform

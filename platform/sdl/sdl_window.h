@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kiv::platform {
+
+// The monitor's window: a fixed drawing area of kWindowWidth x kWindowHeight that shows the
+// last presented frame through SDL's software window surface, and paints it again whenever
+// the desktop has lost it.
+class SdlWindow {
+ public:
+  // Throws std::runtime_error when the window cannot be made.
+  SdlWindow(std::string_view title_utf8, std::span<const Pixel> icon, int icon_size);
+
+  SDL_Window* Handle() const { return window_.get(); }
+  std::uint32_t Id() const { return SDL_GetWindowID(window_.get()); }
+
+  void Show();
+  void Present(std::span<const Pixel> pixels);
+  // Shows the kept frame again, on a fresh surface if the old one was lost.
+  void Repaint();
+
+ private:
+  struct WindowDestroy {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  };
+
+  bool CopyFrame(SDL_Surface* surface) const;
+
+  std::unique_ptr<SDL_Window, WindowDestroy> window_;
+  std::vector<Pixel> frame_;
+};
+
+}  // namespace kiv::platform
