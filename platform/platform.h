@@ -68,8 +68,8 @@ class Platform {
   // Milliseconds since some fixed moment, 32 bits, wrapping.
   virtual std::uint32_t GetTickCount() = 0;
 
-  // Lets about a millisecond pass without spinning a core, returning early when an event
-  // arrives. Waits and pad polls call it on every turn.
+  // Lets about a millisecond pass without spinning a core. Waits and pad polls call it on
+  // every turn.
   virtual void Pace() = 0;
 
   virtual void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "platform/sdl/soundfont.h"
 
@@ -37,7 +38,20 @@ SdlPlatform::Library::~Library() {
 
 SdlPlatform::Video::Video() {
   ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!ready) failure = SDL_GetError();
+  if (!ready) {
+    failure = SDL_GetError();
+    return;
+  }
+  // Where no desktop answers, SDL falls back to drawing into memory, and the monitor would run
+  // its scenario with nobody seeing it. Such a driver is taken only when asked for by name
+  // (the tests ask for "dummy").
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ready = false;
+    failure = "no desktop to open a window on (is DISPLAY set?)";
+  }
 }
 
 SdlPlatform::Video::~Video() {

@@ -1,0 +1,42 @@
+// How the real monitor starts where something it needs is missing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../unit/scenario_harness.h"
+#include "x_session.h"
+
+namespace kiv::e2e {
+namespace {
+
+TEST(MonitorStartup, WithoutAJapaneseFontItNamesThePackageAndFails) {
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_MONI_PATH, folder.path() / "kiv_moni");
+  folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+  // A font configuration that knows no fonts at all.
+  folder.Write("fonts.conf",
+               "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+               "<fontconfig><cachedir>" +
+                   (folder.path() / "cache").string() + "</cachedir></fontconfig>\n");
+  const CommandResult result =
+      RunCommand({(folder.path() / "kiv_moni").string()},
+                 {{"FONTCONFIG_FILE", (folder.path() / "fonts.conf").string()},
+                  {"SDL_VIDEODRIVER", "dummy"},
+                  {"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.output.find("fonts-ipafont-gothic"), std::string::npos) << result.output;
+}
+
+TEST(MonitorStartup, WithoutADisplayItSaysSoAndFails) {
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_MONI_PATH, folder.path() / "kiv_moni");
+  folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+  const CommandResult result = RunCommand({(folder.path() / "kiv_moni").string()},
+                                          {{"DISPLAY", ":9999"}, {"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_NE(result.status, 0);
+  EXPECT_FALSE(result.output.empty());
+}
+
+}  // namespace
+}  // namespace kiv::e2e
