@@ -39,7 +39,18 @@ std::size_t IndexOf(Key key) {
 }  // namespace
 
 SdlKeyboard::SdlKeyboard() {
+  LearnLayout();
   SDL_AddEventWatch(&SdlKeyboard::Watch, this);
+}
+
+void SdlKeyboard::LearnLayout() {
+  for (Key key : kKeys) {
+    const auto codes = KeycodesOf(key);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      places_[IndexOf(key)][i] =
+          codes[i] == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(codes[i]);
+    }
+  }
 }
 
 SdlKeyboard::~SdlKeyboard() {
@@ -47,8 +58,9 @@ SdlKeyboard::~SdlKeyboard() {
 }
 
 int SdlKeyboard::Watch(void* self, SDL_Event* event) {
-  if (event->type != SDL_KEYDOWN) return 1;
   auto& keyboard = *static_cast<SdlKeyboard*>(self);
+  if (event->type == SDL_KEYMAPCHANGED) keyboard.LearnLayout();
+  if (event->type != SDL_KEYDOWN) return 1;
   for (Key key : kKeys) {
     for (SDL_Keycode code : KeycodesOf(key)) {
       if (code != SDLK_UNKNOWN && code == event->key.keysym.sym) {
@@ -62,9 +74,8 @@ int SdlKeyboard::Watch(void* self, SDL_Event* event) {
 bool SdlKeyboard::Query(Key key) {
   const Uint8* state = SDL_GetKeyboardState(nullptr);
   bool down = false;
-  for (SDL_Keycode code : KeycodesOf(key)) {
-    if (code == SDLK_UNKNOWN) continue;
-    const SDL_Scancode scancode = SDL_GetScancodeFromKey(code);
+  for (const auto& place : places_[IndexOf(key)]) {
+    const SDL_Scancode scancode = place;
     if (scancode != SDL_SCANCODE_UNKNOWN && state[scancode] != 0) down = true;
   }
   const bool pressed = pressed_[IndexOf(key)].exchange(false);

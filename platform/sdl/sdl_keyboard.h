@@ -31,8 +31,13 @@ class SdlKeyboard {
 
  private:
   static int Watch(void* self, SDL_Event* event);
+  // Where each pad key lies on the keyboard now; a change of layout moves the letters.
+  void LearnLayout();
 
   std::array<std::atomic<bool>, 9> pressed_{};
+  // Per pad key, the places of its one or two key codes (SDL_SCANCODE_UNKNOWN for none). Asked
+  // of SDL once per layout, not on every query: the lookup walks SDL's whole key map.
+  std::array<std::array<std::atomic<SDL_Scancode>, 2>, 9> places_{};
 };
 
 }  // namespace kiv::platform

@@ -1,9 +1,12 @@
 #include "platform/sdl/sdl_platform.h"
 
+#include <poll.h>
+
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/desktop_connection.h"
 #include "platform/sdl/soundfont.h"
 
 namespace kiv::platform {
@@ -77,6 +80,7 @@ void SdlPlatform::CreateWindow(std::string_view title_utf8, std::span<const Pixe
   if (!video_.ready) throw std::runtime_error("no display: " + video_.failure);
   window_.reset();
   window_.emplace(title_utf8, icon, icon_size);
+  desktop_connection_ = DesktopConnection(window_->Handle());
   SDL_StopTextInput();
 }
 
@@ -86,14 +90,16 @@ void SdlPlatform::ShowWindow() {
 
 void SdlPlatform::Present(std::span<const Pixel> pixels) {
   if (window_) window_->Present(pixels);
+  // Drawing talks to the display, which may hand over events on the way.
+  desktop_has_news_ = true;
 }
 
 PumpResult SdlPlatform::PumpEvents() {
   PumpResult result;
   if (!video_.ready) return result;
-  Pump();
+  LookAtDesktop();
   bool repaint = false;
-  // One look at the desktop, then the queue drained without looking again for each event.
+  // The queue drained without looking at the desktop again for each event.
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (event.type == SDL_QUIT) {
@@ -119,13 +125,25 @@ PumpResult SdlPlatform::PumpEvents() {
   return result;
 }
 
-void SdlPlatform::Pump() {
+void SdlPlatform::LookAtDesktop() {
+  // Every look reads the display connection; a loop that pumps and reads the pad on each turn
+  // would look several times a millisecond. Once a millisecond is as fresh as the clock can
+  // tell apart. Where the connection can be watched, a look is taken only when it has brought
+  // something, and at least every few milliseconds for what reaches SDL by other ways (a
+  // signal asking the program to quit), which keeps an idle wait nearly free.
+  const std::uint64_t now = SDL_GetTicks64();
+  if (now == last_pump_ms_) return;
+  const bool watched = desktop_connection_ >= 0;
+  if (watched && !desktop_has_news_ && now - last_pump_ms_ < kLongestUnwatchedMs) return;
   SDL_PumpEvents();
-  last_pump_ms_ = SDL_GetTicks64();
+  last_pump_ms_ = now;
+  desktop_has_news_ = false;
 }
 
 bool SdlPlatform::QueryKey(Key key) {
-  return keyboard_ ? keyboard_->Query(key) : false;
+  if (!keyboard_) return false;
+  LookAtDesktop();
+  return keyboard_->Query(key);
 }
 
 std::uint32_t SdlPlatform::GetTickCount() {
@@ -133,10 +151,15 @@ std::uint32_t SdlPlatform::GetTickCount() {
 }
 
 void SdlPlatform::Pace() {
-  // A plain sleep: an event waits at most this millisecond for the next pump, and the pace
-  // does not depend on whether the caller has drained the queue. (Waiting on the event queue
-  // instead returns at once while any event is queued, and costs more even when it does wait.)
-  SDL_Delay(1);
+  // A millisecond's sleep on the display connection: it ends early when the desktop sends
+  // something, which the next look then takes in. (Waiting on SDL's event queue instead
+  // returns at once while any event is queued, and costs more even when it does wait.)
+  if (desktop_connection_ < 0) {
+    SDL_Delay(1);
+    return;
+  }
+  pollfd connection{desktop_connection_, POLLIN, 0};
+  if (poll(&connection, 1, 1) != 0) desktop_has_news_ = true;
 }
 
 void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,

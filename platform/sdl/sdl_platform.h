@@ -58,7 +58,7 @@ class SdlPlatform : public Platform {
   };
 
   // Looks at the desktop: key states and new events.
-  void Pump();
+  void LookAtDesktop();
 
   Library library_;
   Video video_;
@@ -67,6 +67,9 @@ class SdlPlatform : public Platform {
   MixerAudio audio_;
   FluidSequencer music_;
   std::uint64_t last_pump_ms_ = ~std::uint64_t{0};
+  static constexpr std::uint64_t kLongestUnwatchedMs = 10;
+  int desktop_connection_ = -1;  // the display connection's file descriptor, when watched
+  bool desktop_has_news_ = true;
 };
 
 }  // namespace kiv::platform
