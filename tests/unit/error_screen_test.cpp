@@ -1,32 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "handheld/screen.h"
+#include "reference_screen.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
 namespace {
 
 using platform::Key;
-
-// The error screen as it must look: drawn by the screen itself from the expected texts.
-std::vector<platform::Pixel> ExpectedErrorScreen(const std::string& label_line_utf8,
-                                                 const std::string& detail_utf8) {
-  platform::HeadlessPlatform platform;
-  handheld::GlyphFont font;
-  handheld::Screen screen(platform, font);
-  screen.ScreenInit();
-  screen.FillBox(3, 0, 56, 128, 32);
-  screen.FillBox(0, 1, 57, 126, 30);
-  screen.SetTextPos(4, 57);
-  screen.PrintText(Sjis("ｴﾗｰ!(" + label_line_utf8 + ")"));
-  screen.SetTextPos(4, 67);
-  screen.PrintText(Sjis(detail_utf8));
-  screen.SetTextPos(4, 77);
-  screen.PrintText(Sjis("Aﾎﾞﾀﾝ:強制終了"));
-  screen.SetTextPos(114, 77);
-  screen.PrintText(Sjis("▼"));
-  return screen.BackBuffer().pixels;
-}
 
 struct ErrorCase {
   const char* name;
@@ -44,9 +24,9 @@ TEST_P(ErrorScreen, ShowsLabelAndDetailThenEndsOnAFreshA) {
   EXPECT_EQ(run.Run(), 0);
   EXPECT_FALSE(run.platform.TimedOut());
   EXPECT_TRUE(run.platform.MessageBoxes().empty());
-  const auto expected = ExpectedErrorScreen(GetParam().label, GetParam().detail);
-  EXPECT_TRUE(run.platform.Shown() == expected)
-      << "screen written to " << DumpScreen(run.platform.Shown(), GetParam().name);
+  EXPECT_TRUE(SameScreen(run,
+                         ReferenceScreen().Frame().ErrorScreen(GetParam().label, GetParam().detail),
+                         GetParam().name));
   EXPECT_GE(run.platform.Clock().Elapsed(), 500u);  // it waited for the press
 }
 

@@ -3,65 +3,16 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "handheld/glyph_font.h"
-#include "handheld/screen.h"
 #include "platform/headless/headless_platform.h"
+#include "reference_screen.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
 namespace {
 
 using platform::Key;
-
-// The screen as the message window should leave it, drawn with the handheld's own screen: a
-// grey picture, the message frame, and each text where it is expected to stand.
-class ReferenceScreen {
- public:
-  ReferenceScreen() : screen_(platform_, font_) {
-    screen_.ScreenInit();
-    screen_.FillBox(1, 0, 0, 128, 88);
-    screen_.FillBox(3, 0, 56, 128, 32);
-    screen_.FillBox(0, 1, 57, 126, 30);
-  }
-  ReferenceScreen& Text(int x, int y, std::string_view utf8) {
-    screen_.SetTextPos(std::uint8_t(x), std::uint8_t(y));
-    screen_.PrintText(Sjis(utf8));
-    return *this;
-  }
-  ReferenceScreen& Bytes(int x, int y, std::string_view shift_jis) {
-    screen_.SetTextPos(std::uint8_t(x), std::uint8_t(y));
-    screen_.PrintText(shift_jis);
-    return *this;
-  }
-  ReferenceScreen& Prompt() { return Text(114, 77, "▼"); }
-  const std::vector<platform::Pixel>& Pixels() const { return screen_.BackBuffer().pixels; }
-
- private:
-  platform::HeadlessPlatform platform_;
-  handheld::GlyphFont font_;
-  handheld::Screen screen_;
-};
-
-::testing::AssertionResult SameScreen(const ScenarioRun& run, const ReferenceScreen& expected,
-                                      const std::string& name) {
-  const auto& shown = run.platform.Shown();
-  if (shown.size() != expected.Pixels().size()) {
-    return ::testing::AssertionFailure() << "nothing was shown";
-  }
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] != expected.Pixels()[i]) {
-      const std::size_t x = i % platform::kWindowWidth, y = i / platform::kWindowWidth;
-      return ::testing::AssertionFailure()
-             << "first difference at logical pixel " << x / 2 << "," << y / 2 << "; see "
-             << DumpScreen(shown, name + "-shown") << " and "
-             << DumpScreen(expected.Pixels(), name + "-expected");
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // A run of "/msg" over a grey screen: the message's fields one per line, then "//" and the end.
 // Each press of A lasts 10 ms, one every 100 ms from 100 ms on.
@@ -153,6 +104,7 @@ TEST(MessageWindow, PlacesTextByTheRowsBreaksCutsAndEscapes) {
     EXPECT_FALSE(run.platform.TimedOut());
     EXPECT_TRUE(run.platform.MessageBoxes().empty());
     ReferenceScreen expected;
+    expected.Fill(1).Frame();
     for (const Placed& placed : layout.expected) expected.Text(placed.x, placed.y, placed.text);
     if (layout.prompt) expected.Prompt();
     EXPECT_TRUE(SameScreen(run, expected, "layout"));
@@ -196,7 +148,7 @@ TEST(MessageWindow, PageWaitNeedsEveryKeyReleasedThenA) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.platform.CloseDelivered(), !wait.moves_on);
     ReferenceScreen expected;
-    expected.Text(4, 57, "one").Prompt();
+    expected.Fill(1).Frame().Text(4, 57, "one").Prompt();
     if (wait.moves_on) expected.Text(4, 67, "two");
     EXPECT_TRUE(SameScreen(run, expected, "page-wait"));
   }
@@ -233,15 +185,13 @@ TEST(MessageWindow, PageWaitTakesExactlyTheSaveAndLoadCombinations) {
               combo.outcome == Outcome::Saved);
 
     ReferenceScreen expected;
+    expected.Fill(1).Frame();
     switch (combo.outcome) {
       case Outcome::Saved:
         expected.Text(4, 57, "ﾃﾞｰﾀをｾｰﾌﾞしました｡");
         break;
       case Outcome::Loaded:  // there is no save to load
-        expected.Text(4, 57, "ｴﾗｰ!(*init)")
-            .Text(4, 67, "ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ")
-            .Text(4, 77, "Aﾎﾞﾀﾝ:強制終了")
-            .Prompt();
+        expected.ErrorScreen("*init", "ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ");
         break;
       case Outcome::StillWaiting:
         expected.Text(4, 57, "one").Prompt();
@@ -269,7 +219,9 @@ TEST(MessageWindow, TextPastTheLastRowIsDroppedWithoutFailing) {
   EXPECT_EQ(waiting.exit_status, 0);
   EXPECT_TRUE(waiting.platform.CloseDelivered());
   ReferenceScreen at_the_wait;
-  at_the_wait.Text(4, 57, "line 1 of a page")
+  at_the_wait.Fill(1)
+      .Frame()
+      .Text(4, 57, "line 1 of a page")
       .Text(4, 67, "line 2 of a page")
       .Text(4, 77, "line 3 of a page")
       .Prompt();
@@ -281,7 +233,7 @@ TEST(MessageWindow, TextPastTheLastRowIsDroppedWithoutFailing) {
   EXPECT_FALSE(paged.platform.TimedOut());
   EXPECT_TRUE(paged.platform.MessageBoxes().empty());
   ReferenceScreen after_the_clear;
-  after_the_clear.Text(4, 57, "back on top").Text(4, 67, "and below");
+  after_the_clear.Fill(1).Frame().Text(4, 57, "back on top").Text(4, 67, "and below");
   EXPECT_TRUE(SameScreen(paged, after_the_clear, "long-message-clear"));
 }
 
@@ -294,7 +246,7 @@ TEST(MessageWindow, BrokenBytesDoNotStopTheMessage) {
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_TRUE(run.platform.MessageBoxes().empty());
   ReferenceScreen expected;
-  expected.Bytes(4, 57, "A\x81").Bytes(4, 67, "\xFF\xFE\\").Text(4, 77, "end");
+  expected.Fill(1).Frame().Bytes(4, 57, "A\x81").Bytes(4, 67, "\xFF\xFE\\").Text(4, 77, "end");
   EXPECT_TRUE(SameScreen(run, expected, "broken-bytes"));
 }
 

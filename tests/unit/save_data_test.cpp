@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "handheld/glyph_font.h"
-#include "handheld/screen.h"
 #include "platform/headless/headless_platform.h"
+#include "reference_screen.h"
 #include "scenario/failures.h"
 #include "scenario/save_file.h"
 #include "scenario_harness.h"
@@ -68,54 +67,6 @@ const std::set<Key> kSave = {Key::Ctrl, Key::Down};
 const std::set<Key> kLoad = {Key::Ctrl, Key::Up};
 const std::set<Key> kA = {Key::Z};
 
-// The screen as it should look, drawn with the handheld's own screen: a picture of one grey,
-// the message frame, and texts where they are expected.
-class ReferenceScreen {
- public:
-  explicit ReferenceScreen(std::uint8_t picture) : screen_(platform_, font_) {
-    screen_.ScreenInit();
-    screen_.FillBox(picture, 0, 0, 128, 88);
-    screen_.FillBox(3, 0, 56, 128, 32);
-    screen_.FillBox(0, 1, 57, 126, 30);
-  }
-  ReferenceScreen& Text(int x, int y, std::string_view utf8) {
-    screen_.SetTextPos(std::uint8_t(x), std::uint8_t(y));
-    screen_.PrintText(Sjis(utf8));
-    return *this;
-  }
-  ReferenceScreen& Prompt() { return Text(114, 77, "▼"); }
-  ReferenceScreen& ErrorScreen(std::string_view label, std::string_view detail) {
-    return Text(4, 57, "ｴﾗｰ!(" + std::string(label) + ")")
-        .Text(4, 67, detail)
-        .Text(4, 77, "Aﾎﾞﾀﾝ:強制終了")
-        .Prompt();
-  }
-  const std::vector<platform::Pixel>& Pixels() const { return screen_.BackBuffer().pixels; }
-
- private:
-  platform::HeadlessPlatform platform_;
-  handheld::GlyphFont font_;
-  handheld::Screen screen_;
-};
-
-::testing::AssertionResult SameScreen(const ScenarioRun& run, const ReferenceScreen& expected,
-                                      const std::string& name) {
-  const auto& shown = run.platform.Shown();
-  if (shown.size() != expected.Pixels().size()) {
-    return ::testing::AssertionFailure() << "nothing was shown";
-  }
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] != expected.Pixels()[i]) {
-      const std::size_t x = i % platform::kWindowWidth, y = i / platform::kWindowWidth;
-      return ::testing::AssertionFailure()
-             << "first difference at logical pixel " << x / 2 << "," << y / 2 << "; see "
-             << DumpScreen(shown, name + "-shown") << " and "
-             << DumpScreen(expected.Pixels(), name + "-expected");
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 TEST(SaveData, WritesSeventeenLinesOfMaskedSwitchBytesAndTheLabel) {
   ScenarioRun run;
   run.WriteScript(
@@ -155,9 +106,11 @@ TEST(SaveData, ShowsTheNoticeThenRunsTheSectionAgain) {
     EXPECT_TRUE(run.platform.CloseDelivered());
     EXPECT_EQ(run.folder.Read("kivdata.dat"), SaveFile({}, "*section"));
     if (moment.notice) {
-      EXPECT_TRUE(SameScreen(run, ReferenceScreen(2).Text(4, 57, "ﾃﾞｰﾀをｾｰﾌﾞしました｡"), "saved"));
+      EXPECT_TRUE(SameScreen(
+          run, ReferenceScreen().Fill(2).Frame().Text(4, 57, "ﾃﾞｰﾀをｾｰﾌﾞしました｡"), "saved"));
     } else {
-      EXPECT_TRUE(SameScreen(run, ReferenceScreen(1).Text(4, 57, "first").Prompt(), "resaved"));
+      EXPECT_TRUE(SameScreen(run, ReferenceScreen().Fill(1).Frame().Text(4, 57, "first").Prompt(),
+                             "resaved"));
     }
   }
 }
@@ -211,7 +164,8 @@ TEST(SaveData, LoadInALaterRunGoesOnAfterTheSavedLabel) {
     EXPECT_TRUE(later.platform.MessageBoxes().empty());
     EXPECT_EQ(later.folder.Read("kivdata.dat"), saved);
     if (!save_again) {
-      EXPECT_TRUE(SameScreen(later, ReferenceScreen(2).Text(4, 57, "resumed").Prompt(), "resumed"));
+      EXPECT_TRUE(SameScreen(
+          later, ReferenceScreen().Fill(2).Frame().Text(4, 57, "resumed").Prompt(), "resumed"));
     }
   }
 }
@@ -230,7 +184,8 @@ TEST(LoadData, WithoutASaveShowsTheErrorScreenUntilA) {
   EXPECT_FALSE(run.platform.CloseDelivered());
   EXPECT_TRUE(run.platform.MessageBoxes().empty());
   EXPECT_TRUE(
-      SameScreen(run, ReferenceScreen(1).ErrorScreen("*ﾛｰﾄﾞ前", "ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ"), "no-save"));
+      SameScreen(run, ReferenceScreen().Fill(1).Frame().ErrorScreen("*ﾛｰﾄﾞ前", "ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ"),
+                 "no-save"));
 }
 
 // Anything that is not a complete save ends the run with a warning box titled by the label,
@@ -295,7 +250,8 @@ TEST(LoadData, ABrokenSaveEndsInAWarningBox) {
     if (!broken.bytes.empty()) {
       EXPECT_EQ(run.folder.Read("kivdata.dat"), broken.bytes);
     }
-    EXPECT_TRUE(SameScreen(run, ReferenceScreen(1).Text(4, 57, "load").Prompt(), "broken"));
+    EXPECT_TRUE(
+        SameScreen(run, ReferenceScreen().Fill(1).Frame().Text(4, 57, "load").Prompt(), "broken"));
   }
 }
 
@@ -318,10 +274,12 @@ TEST(LoadData, ASavedLabelTheScriptNoLongerHoldsEndsOnTheJumpsErrorScreen) {
     EXPECT_EQ(run.platform.CloseDelivered(), at_notice);
     EXPECT_TRUE(run.platform.MessageBoxes().empty());
     if (at_notice) {
-      EXPECT_TRUE(SameScreen(run, ReferenceScreen(1).Text(4, 57, "ﾃﾞｰﾀをﾛｰﾄﾞしました｡"), "loaded"));
+      EXPECT_TRUE(SameScreen(
+          run, ReferenceScreen().Fill(1).Frame().Text(4, 57, "ﾃﾞｰﾀをﾛｰﾄﾞしました｡"), "loaded"));
     } else {
-      EXPECT_TRUE(SameScreen(run, ReferenceScreen(1).ErrorScreen("*消えた章", "*消えた章ｶﾞ ｱﾘﾏｾﾝ"),
-                             "gone"));
+      EXPECT_TRUE(SameScreen(
+          run, ReferenceScreen().Fill(1).Frame().ErrorScreen("*消えた章", "*消えた章ｶﾞ ｱﾘﾏｾﾝ"),
+          "gone"));
     }
   }
 }

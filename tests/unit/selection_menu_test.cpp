@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/screen.h"
+#include "reference_screen.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
@@ -58,47 +58,17 @@ std::string MenuScript(int count) {
   return ScriptLines(lines);
 }
 
-struct Print {
-  std::uint8_t x;
-  std::uint8_t y;
-  std::string utf8;
-};
-
-// The screen as it must look: the message frame, then each print in order, drawn by the
-// screen itself.
-std::vector<platform::Pixel> FramedPicture(const std::vector<Print>& prints) {
-  platform::HeadlessPlatform platform;
-  handheld::GlyphFont font;
-  handheld::Screen screen(platform, font);
-  screen.ScreenInit();
-  screen.FillBox(3, 0, 56, 128, 32);
-  screen.FillBox(0, 1, 57, 126, 30);
-  for (const Print& print : prints) {
-    screen.SetTextPos(print.x, print.y);
-    screen.PrintText(Sjis(print.utf8));
-  }
-  return screen.BackBuffer().pixels;
-}
-
-// A menu of these texts whose cursor stood on each of `rows` in turn.
-std::vector<platform::Pixel> MenuPicture(const std::vector<std::string>& texts,
-                                         const std::vector<int>& rows) {
-  std::vector<Print> prints;
-  for (std::size_t j = 0; j < texts.size(); ++j) {
-    prints.push_back({14, std::uint8_t(57 + 10 * j), texts[j]});
-  }
+// Draws into `screen` the message frame and a menu of these texts whose cursor stood on each
+// of `rows` in turn.
+ReferenceScreen& MenuPicture(ReferenceScreen& screen, const std::vector<std::string>& texts,
+                             const std::vector<int>& rows) {
+  screen.Frame();
+  for (std::size_t j = 0; j < texts.size(); ++j) screen.Text(14, int(57 + 10 * j), texts[j]);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0) prints.push_back({4, std::uint8_t(57 + 10 * rows[i - 1]), "  "});
-    prints.push_back({4, std::uint8_t(57 + 10 * rows[i]), "●"});
+    if (i > 0) screen.Text(4, 57 + 10 * rows[i - 1], "  ");
+    screen.Text(4, 57 + 10 * rows[i], "●");
   }
-  return FramedPicture(prints);
-}
-
-void ExpectScreen(const ScenarioRun& run, const std::vector<platform::Pixel>& expected,
-                  const std::string& name) {
-  EXPECT_TRUE(run.platform.Shown() == expected)
-      << name << ": screen written to " << DumpScreen(run.platform.Shown(), "menu-" + name)
-      << ", expected to " << DumpScreen(expected, "menu-" + name + "-expected");
+  return screen;
 }
 
 struct MoveCase {
@@ -130,7 +100,9 @@ TEST_P(MenuMoves, DrawTheCursorAndReachTheMarkedLabel) {
     std::vector<int> rows = {0};
     if (move.row != 0) rows.push_back(move.row);
     const std::vector<std::string> texts(kTexts.begin(), kTexts.begin() + move.count);
-    ExpectScreen(run, MenuPicture(texts, rows), move.name);
+    ReferenceScreen expected;
+    EXPECT_TRUE(
+        SameScreen(run, MenuPicture(expected, texts, rows), std::string("menu-") + move.name));
   }
   for (Key a : {Key::Z, Key::C}) {
     ScenarioRun run;
@@ -187,7 +159,9 @@ TEST(Menu, HeldDownMovesOneRowPerPoll) {
     run.platform.HoldKeys(PollAt(1), PollAt(polls) + 2, {Key::Down});
     run.platform.RequestCloseAt(PollAt(polls) + 60);
     EXPECT_EQ(run.Run(), 0);
-    ExpectScreen(run, MenuPicture(kTexts, {0, polls % 3}), "held" + std::to_string(polls));
+    ReferenceScreen expected;
+    EXPECT_TRUE(SameScreen(run, MenuPicture(expected, kTexts, {0, polls % 3}),
+                           "menu-held" + std::to_string(polls)));
   }
 }
 
@@ -199,7 +173,8 @@ TEST(Menu, AHeldWhenItOpensChoosesNothingUntilEveryKeyIsReleased) {
     run.platform.HoldKeys(500, 1000, {Key::Down});
     run.platform.RequestCloseAt(1900);
     EXPECT_EQ(run.Run(), 0);
-    ExpectScreen(run, MenuPicture(kTexts, {0}), "held-a");
+    ReferenceScreen expected;
+    EXPECT_TRUE(SameScreen(run, MenuPicture(expected, kTexts, {0}), "menu-held-a"));
   }
   {
     // Released at 2000: the next press of A chooses the marked row.
@@ -227,7 +202,9 @@ TEST(Menu, TooLongChoiceWrapsUnderTheNextChoiceAndTheCursor) {
     run.platform.RequestCloseAt(PollAt(1) + 30);
     EXPECT_EQ(run.Run(), 0);
     const std::vector<int> rows = moves == 0 ? std::vector<int>{0} : std::vector<int>{0, 1};
-    ExpectScreen(run, MenuPicture(texts, rows), "long" + std::to_string(moves));
+    ReferenceScreen expected;
+    EXPECT_TRUE(
+        SameScreen(run, MenuPicture(expected, texts, rows), "menu-long" + std::to_string(moves)));
   }
 }
 
@@ -266,12 +243,8 @@ TEST(Menu, MissingTargetLabelShowsTheErrorScreen) {
   run.platform.SetDeadline(10'000);
   EXPECT_EQ(run.Run(), 0);
   EXPECT_FALSE(run.platform.TimedOut());
-  ExpectScreen(run,
-               FramedPicture({{4, 57, "ｴﾗｰ!(*init)"},
-                              {4, 67, "*nowhereｶﾞ ｱﾘﾏｾﾝ"},
-                              {4, 77, "Aﾎﾞﾀﾝ:強制終了"},
-                              {114, 77, "▼"}}),
-               "missing");
+  EXPECT_TRUE(SameScreen(run, ReferenceScreen().Frame().ErrorScreen("*init", "*nowhereｶﾞ ｱﾘﾏｾﾝ"),
+                         "menu-missing"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "handheld/screen.h"
+#include "reference_screen.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
@@ -20,27 +20,6 @@ std::vector<std::string> WithTargets(const std::string& on, const std::string& o
                                     "/fill,2", "/exit",   "*init"};
   lines.insert(lines.end(), body.begin(), body.end());
   return lines;
-}
-
-// The error screen as it must look, drawn by the screen itself from the expected texts.
-std::vector<platform::Pixel> ErrorPicture(const std::string& label_utf8,
-                                          const std::string& detail_utf8) {
-  platform::HeadlessPlatform platform;
-  handheld::GlyphFont font;
-  handheld::Screen screen(platform, font);
-  screen.ScreenInit();
-  screen.FillBox(3, 0, 56, 128, 32);
-  screen.FillBox(0, 1, 57, 126, 30);
-  const std::vector<std::pair<std::pair<int, int>, std::string>> prints = {
-      {{4, 57}, "ｴﾗｰ!(" + label_utf8 + ")"},
-      {{4, 67}, detail_utf8},
-      {{4, 77}, "Aﾎﾞﾀﾝ:強制終了"},
-      {{114, 77}, "▼"}};
-  for (const auto& [at, text] : prints) {
-    screen.SetTextPos(std::uint8_t(at.first), std::uint8_t(at.second));
-    screen.PrintText(Sjis(text));
-  }
-  return screen.BackBuffer().pixels;
 }
 
 struct NumberCase {
@@ -134,10 +113,9 @@ TEST(SwitchErrors, ShowTheErrorScreen) {
     EXPECT_EQ(run.Run(), 0) << error.body.back();
     EXPECT_FALSE(run.platform.TimedOut()) << error.body.back();
     EXPECT_TRUE(run.platform.MessageBoxes().empty()) << error.body.back();
-    const auto expected = ErrorPicture(error.label, error.detail);
-    EXPECT_TRUE(run.platform.Shown() == expected)
-        << error.body.back() << ": screen written to "
-        << DumpScreen(run.platform.Shown(), "switch-error");
+    EXPECT_TRUE(SameScreen(run, ReferenceScreen().Frame().ErrorScreen(error.label, error.detail),
+                           "switch-error"))
+        << error.body.back();
   }
 }
 
