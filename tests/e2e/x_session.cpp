@@ -155,6 +155,38 @@ std::optional<unsigned long> XvfbDisplay::FindWindow(const std::string& title,
   return std::nullopt;
 }
 
+std::optional<unsigned long> XvfbDisplay::FindTopLevelWindow(const std::string& title,
+                                                             std::chrono::milliseconds timeout) {
+  Display* display = AsDisplay(display_);
+  const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::optional<unsigned long> found;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], name_atom, 0, 1024, False, utf8, &type,
+                               &format, &items, &left, &value) == Success &&
+            value) {
+          if (std::string(reinterpret_cast<char*>(value), items) == title) found = children[i];
+          XFree(value);
+        }
+      }
+      if (children) XFree(children);
+    }
+    if (found) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
 std::pair<int, int> XvfbDisplay::WindowSize(unsigned long window) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(AsDisplay(display_), window, &attributes);

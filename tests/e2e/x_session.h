@@ -64,6 +64,11 @@ class XvfbDisplay {
   // The id of the first window whose title is `title`, waiting up to `timeout` for it.
   std::optional<unsigned long> FindWindow(const std::string& title,
                                           std::chrono::milliseconds timeout);
+  // The same search on the test's own connection, by the UTF-8 title (_NET_WM_NAME) of the
+  // top-level windows: xdotool does not read titles stored as UTF-8 text, as message boxes'
+  // are.
+  std::optional<unsigned long> FindTopLevelWindow(const std::string& title,
+                                                  std::chrono::milliseconds timeout);
   // The size of a window's drawing area.
   std::pair<int, int> WindowSize(unsigned long window);
   Screenshot Capture(unsigned long window);

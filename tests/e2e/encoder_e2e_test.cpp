@@ -1,0 +1,49 @@
+// The real txt2kvz: a message box on a display, the terminal without one.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "../unit/scenario_harness.h"
+#include "x_session.h"
+
+namespace kiv::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(EncoderProgram, OnADisplayItReportsInAMessageBox) {
+  XvfbDisplay display;
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "txt2kvz");
+  folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+  Process encoder({(folder.path() / "txt2kvz").string()}, display.Environment(), folder.path());
+  const auto box = display.FindTopLevelWindow("TXT2KVZ", 10s);
+  ASSERT_TRUE(box.has_value()) << "no message box titled TXT2KVZ";
+  EXPECT_TRUE(encoder.Running());  // it waits for the box to be closed
+  display.PressKey(*box, "Return");
+  EXPECT_EQ(encoder.WaitFor(5s), std::optional<int>(0));
+  EXPECT_EQ(folder.Read("kiv_sce.kvz").size(), folder.Read("kiv_sce.txt").size() + 1);
+}
+
+TEST(EncoderProgram, WithoutADisplayItReportsOnTheTerminal) {
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "txt2kvz");
+  const auto run = [&] {
+    return RunCommand({(folder.path() / "txt2kvz").string()},
+                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  };
+  const CommandResult missing = run();
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("kiv_sce.txtが見つかりません。"), std::string::npos)
+      << missing.output;
+  folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+  const CommandResult done = run();
+  EXPECT_EQ(done.status, 0);
+  EXPECT_NE(done.output.find("kiv_sce.kvzに保存しました。"), std::string::npos) << done.output;
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "kiv_sce.kvz"));
+}
+
+}  // namespace
+}  // namespace kiv::e2e
