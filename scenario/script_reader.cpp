@@ -54,7 +54,11 @@ void ScriptReader::SkipLineEnd() {
 }
 
 std::string ScriptReader::ReadField() {
-  if (AtEnd()) throw ScenarioFailure("A field was read after the end of the script.");
+  if (AtEnd()) {
+    throw ScenarioFailure(
+        "The script ends where a command still needs a field: a field was read after the end "
+        "of the script.");
+  }
   SkipBlanks();
   field_line_ = line_;
   std::string field;

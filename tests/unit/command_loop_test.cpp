@@ -140,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NothingAfterInitButEmptyLines", ScriptLines({"/exit", "*init", "", ""}), true,
                     "after the end"},
         FailureCase{"GoAsLastField", ScriptLines({"*init", "/fill", "1", "/go"}), true, "line 4"},
+        FailureCase{"MessageWithoutItsEnd", ScriptLines({"*init", "/msg", "text"}), true,
+                    "after the end"},
+        FailureCase{"MenuWithoutItsEnd", ScriptLines({"*init", "/sel", "a", "one", "//"}), true,
+                    "after the end"},
         FailureCase{"FillOverflow", ScriptLines({"*init", "/fill", "32768"}), true, "Overflow"},
         FailureCase{"DelayOverflow", ScriptLines({"*init", "/delay", "3e9"}), true, "32-bit"}),
     [](const auto& info) { return std::string(info.param.name); });
