@@ -24,6 +24,9 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
   } catch (const ShutdownRequest&) {
     return 0;
   } catch (const std::exception& failure) {
+    // A failure no procedure handled: the box says what failed in its own words, then where in
+    // the script the run stood (the line of the field read last and the current label), so an
+    // author can go straight to the place; titled with the monitor's caption, error icon.
     std::string text = failure.what();
     if (interpreter && interpreter->ScriptLine() > 0) {
       text += "\n\n" + std::string(kScriptFileName) + ", line " +
