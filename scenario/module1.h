@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "handheld/mod_duvix.h"
 #include "scenario/script_reader.h"
@@ -59,6 +60,8 @@ class Module1 {
  private:
   // One turn of the command loop; true when the loop is to end.
   bool RunOneField();
+  // The notice after a save or a load, shown for two seconds, then the jump to CurrentLabel.
+  void ShowNoticeAndGoOn(std::string_view notice);
 
   handheld::Mod_Duvix& duvix_;
   std::filesystem::path folder_;

@@ -102,6 +102,16 @@ std::string ReadSaveFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+void Module1::ShowNoticeAndGoOn(std::string_view notice) {
+  auto& screen = duvix_.screen();
+  DrawMessageFrame();
+  screen.SetTextPos(4, 57);
+  screen.PrintText(notice);
+  screen.ScreenRefresh();
+  duvix_.WaitMs(kNoticeMs);
+  JumpToLabel(CurrentLabel);
+}
+
 void Module1::SaveData() {
   const std::filesystem::path file = InFolder(folder_, kSaveFileName);
   try {
@@ -111,13 +121,7 @@ void Module1::SaveData() {
     throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what());
   }
 
-  auto& screen = duvix_.screen();
-  DrawMessageFrame();
-  screen.SetTextPos(4, 57);
-  screen.PrintText(texts::Sjis("ﾃﾞｰﾀをｾｰﾌﾞしました｡"));  // the data has been saved
-  screen.ScreenRefresh();
-  duvix_.WaitMs(kNoticeMs);
-  JumpToLabel(CurrentLabel);
+  ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをｾｰﾌﾞしました｡"));  // the data has been saved
 }
 
 void Module1::LoadData() {
@@ -145,13 +149,7 @@ void Module1::LoadData() {
     }
     CurrentLabel = reader.ReadField();
 
-    auto& screen = duvix_.screen();
-    DrawMessageFrame();
-    screen.SetTextPos(4, 57);
-    screen.PrintText(texts::Sjis("ﾃﾞｰﾀをﾛｰﾄﾞしました｡"));  // the data has been loaded
-    screen.ScreenRefresh();
-    duvix_.WaitMs(kNoticeMs);
-    JumpToLabel(CurrentLabel);
+    ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをﾛｰﾄﾞしました｡"));  // the data has been loaded
   } catch (const std::exception& failure) {
     duvix_.platform().ShowMessageBox(sjis::ToUtf8(texts::Sjis("ｴﾗｰ:") + CurrentLabel),
                                      std::string("The saved game cannot be loaded from ") +
