@@ -30,7 +30,7 @@ fields=200000
 start=$(date +%s.%N)
 (cd "$work/speed" && SDL_AUDIODRIVER=dummy ./kiv_moni)
 end=$(date +%s.%N)
-echo "real window: $(echo "$fields / ($end - $start)" | bc) fields/s over $fields fields" \
+echo "real window: $(awk -v n=$fields -v a=$start -v b=$end 'BEGIN {printf "%d", n / (b - a)}') fields/s over $fields fields" \
      "(start-up and window included)"
 
 # --- CPU while the error screen waits --------------------------------------------------
@@ -44,7 +44,7 @@ before=$(cpu_ticks $pid)
 sleep 10
 after=$(cpu_ticks $pid)
 kill $pid
-echo "error screen: $(echo "scale=2; 100 * ($after - $before) / $ticks_per_second / 10" | bc)%" \
+echo "error screen: $(awk -v t=$((after - before)) -v hz=$ticks_per_second 'BEGIN {printf "%.2f", 100 * t / hz / 10}')%" \
      "of one core while waiting for A (goal: under 2%)"
 
 # --- peak memory with the music playing ------------------------------------------------
