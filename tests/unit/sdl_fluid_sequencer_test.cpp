@@ -175,6 +175,17 @@ TEST_F(FluidSequencerTest, AFileThatCannotPlayFailsToOpenAndLeavesNothingOpen) {
   }
 }
 
+// A silent device refuses every file, and its status then says nothing is open.
+void ExpectEveryOpenFails(FluidSequencer& music, const std::filesystem::path& folder) {
+  const std::filesystem::path tune = folder / "tune.mid";
+  sdl_test::WriteBytes(tune, sdl_test::OneSecondTune());
+  std::string reply;
+  EXPECT_EQ(
+      music.SendCommand("open \"" + tune.string() + "\" type sequencer alias midifile", reply),
+      kSequencerFileNotFound);
+  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
+}
+
 TEST(FluidSequencerSilence, WithoutASoundfontEveryOpenFails) {
   sdl_test::SdlEnvironment env;
   MixerAudio audio;
@@ -182,13 +193,7 @@ TEST(FluidSequencerSilence, WithoutASoundfontEveryOpenFails) {
   FluidSequencer music(audio, std::nullopt);
   EXPECT_EQ(music.SilenceReason(), "no General MIDI soundfont found; install timgm6mb-soundfont");
 
-  const std::filesystem::path tune = env.Folder() / "tune.mid";
-  sdl_test::WriteBytes(tune, sdl_test::OneSecondTune());
-  std::string reply;
-  EXPECT_EQ(
-      music.SendCommand("open \"" + tune.string() + "\" type sequencer alias midifile", reply),
-      kSequencerFileNotFound);
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
+  ExpectEveryOpenFails(music, env.Folder());
 }
 
 TEST(FluidSequencerSilence, WithoutAnAudioDeviceEveryOpenFails) {
@@ -199,13 +204,7 @@ TEST(FluidSequencerSilence, WithoutAnAudioDeviceEveryOpenFails) {
   FluidSequencer music(audio, FindSoundfont());
   EXPECT_EQ(music.SilenceReason(), "no audio device (" + audio.Failure() + ")");
 
-  const std::filesystem::path tune = env.Folder() / "tune.mid";
-  sdl_test::WriteBytes(tune, sdl_test::OneSecondTune());
-  std::string reply;
-  EXPECT_EQ(
-      music.SendCommand("open \"" + tune.string() + "\" type sequencer alias midifile", reply),
-      kSequencerFileNotFound);
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
+  ExpectEveryOpenFails(music, env.Folder());
 }
 
 }  // namespace
