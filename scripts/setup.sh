@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests of the real window
   xvfb xdotool x11-utils libx11-dev
+  # the X core fonts that message boxes are drawn with
+  xfonts-base
 )
 
 missing=()
