@@ -51,7 +51,7 @@ void HeadlessPlatform::Present(std::span<const Pixel> pixels) {
 PumpResult HeadlessPlatform::PumpEvents() {
   ++pump_count_;
   const std::uint64_t now = clock_.Elapsed();
-  if (now >= deadline_) timed_out_ = true;
+  if (now >= deadline_ || pump_count_ >= pump_limit_) timed_out_ = true;
   if (timed_out_ || (close_at_ && now >= *close_at_)) {
     close_delivered_ = true;
     return {.close_requested = true};

@@ -89,6 +89,11 @@ class HeadlessPlatform : public Platform {
   // A run still going after this much virtual time is closed and marked as timed out, so a
   // test that forgets to press a key fails instead of hanging.
   void SetDeadline(std::uint64_t ms) { deadline_ = ms; }
+  // The same for a count of PumpEvents calls: the pump that reaches it, and every one after,
+  // closes the run and marks it as timed out. Virtual time moves only while the program waits,
+  // so a script that loops without waiting (a "/go" back to its own label) is bounded only by
+  // this.
+  void SetPumpLimit(std::uint64_t pumps) { pump_limit_ = pumps; }
   HeadlessMusicDevice& HeadlessMusic() { return music_; }
 
   // --- what a test inspects ---
@@ -137,6 +142,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::optional<std::uint64_t>> last_query_;  // per key: when it was last asked
   std::optional<std::uint64_t> close_at_;
   std::uint64_t deadline_ = 30 * 60 * 1000;
+  std::uint64_t pump_limit_ = UINT64_MAX;
   bool timed_out_ = false;
   bool close_delivered_ = false;
 
