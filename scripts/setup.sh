@@ -15,6 +15,9 @@ packages=(
   xvfb xdotool x11-utils libx11-dev
   # the X core fonts that message boxes are drawn with
   xfonts-base
+  # fuzz targets: clang, its libFuzzer and sanitizer runtimes, and the symbolizer that puts
+  # file names and lines into their crash reports
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()
