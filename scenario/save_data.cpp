@@ -1,20 +1,15 @@
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "common/app_folder.h"
 #include "common/shift_jis.h"
+#include "platform/file_replace.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
-#include "scenario/save_file.h"
 #include "scenario/save_format.h"
 #include "scenario/texts.h"
 
@@ -39,10 +34,11 @@ void Module1::ShowNoticeAndGoOn(std::string_view notice) {
 void Module1::SaveData() {
   const std::filesystem::path file = InFolder(folder_, kSaveFileName);
   try {
-    ReplaceFileContents(file, FormatSave(Switches, CurrentLabel));
-  } catch (const ScenarioFailure& failure) {
+    platform::ReplaceFileContents(file, FormatSave(Switches, CurrentLabel));
+  } catch (const std::exception& failure) {
     // Not handled here: the run ends with this failure, told in the player's terms.
-    throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what());
+    throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what() + ". " +
+                          file.filename().string() + " has not been changed.");
   }
 
   ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをｾｰﾌﾞしました｡"));  // the data has been saved

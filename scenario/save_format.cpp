@@ -169,7 +169,7 @@ std::string FormatSave(const std::array<std::uint8_t, 128>& switches, std::strin
     text += "\"" + std::string(label) + "\"";
   } else {
     throw ScenarioFailure("The label " + Quoted(label) +
-                          " cannot be written so that a load reads it back.");
+                          " cannot be written so that a load reads it back");
   }
   text += "\r\n";
   return text;

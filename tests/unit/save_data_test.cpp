@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,7 +13,6 @@
 #include "platform/headless/headless_platform.h"
 #include "reference_screen.h"
 #include "scenario/failures.h"
-#include "scenario/save_file.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
@@ -366,73 +366,69 @@ TEST(LoadData, ASavedLabelTheScriptNoLongerHoldsEndsOnTheJumpsErrorScreen) {
 }
 
 TEST(SaveData, ASaveThatCannotBeWrittenEndsTheRunAndKeepsTheOldSave) {
+  struct Obstacle {
+    std::string name;
+    std::function<void(const fs::path&)> set_up;
+    std::string told;
+  };
+  const std::vector<Obstacle> obstacles = {
+      // The new file cannot be made where it has to go.
+      {"a folder in the new file's place",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "kivdata.dat.tmp");
+         std::ofstream(folder / "kivdata.dat.tmp" / "keep") << "x";
+       },
+       (fs::path("kivdata.dat.tmp")).string()},
+      // The player made the save read-only to keep a checkpoint.
+      {"a read-only save",
+       [](const fs::path& folder) {
+         fs::permissions(folder / "kivdata.dat",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "read-only"},
+  };
+  for (const Obstacle& obstacle : obstacles) {
+    SCOPED_TRACE(obstacle.name);
+    ScenarioRun run;
+    run.WriteScript(ScriptLines({"*init", "/msg", "save\\n", "//", "/exit"}));
+    const std::string old_save = SaveFile({5, 6}, "*old");
+    run.folder.Write("kivdata.dat", old_save);
+    obstacle.set_up(run.folder.path());
+    const auto old_permissions = fs::status(run.folder.path() / "kivdata.dat").permissions();
+    Press(run, 100, kSave);
+    run.platform.SetDeadline(20000);
+    run.Run();
+    EXPECT_EQ(run.exit_status, 1);
+    ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
+    const auto& box = run.platform.MessageBoxes().front();
+    EXPECT_EQ(box.icon, platform::MessageIcon::Error);
+    EXPECT_NE(box.text.find("cannot be saved"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(obstacle.told), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("kivdata.dat has not been changed"), std::string::npos) << box.text;
+    EXPECT_EQ(run.folder.Read("kivdata.dat"), old_save);
+    EXPECT_EQ(fs::status(run.folder.path() / "kivdata.dat").permissions(), old_permissions);
+  }
+}
+
+// A save kept elsewhere through a link is replaced where the link leads, and the link stays;
+// the replaced file keeps the permissions its owner gave it.
+TEST(SaveData, ASaveReachedThroughALinkIsReplacedWhereItLeads) {
   ScenarioRun run;
-  run.WriteScript(ScriptLines({"*init", "/msg", "save\\n", "//", "/exit"}));
-  const std::string old_save = SaveFile({5, 6}, "*old");
-  run.folder.Write("kivdata.dat", old_save);
-  // The new file cannot be made where it has to go.
-  fs::create_directory(run.folder.path() / "kivdata.dat.tmp");
-  run.folder.Write("kivdata.dat.tmp/keep", "x");
+  run.WriteScript(ScriptLines({"*init", "*here", "/msg", "save\\n", "//", "/exit"}));
+  fs::create_directory(run.folder.path() / "saves");
+  run.folder.Write("saves/slot.dat", SaveFile({}, "*old"));
+  fs::permissions(run.folder.path() / "saves/slot.dat",
+                  fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("saves/slot.dat", run.folder.path() / "kivdata.dat");
   Press(run, 100, kSave);
-  run.platform.SetDeadline(20000);
+  run.platform.RequestCloseAt(1000);
   run.Run();
-  EXPECT_NE(run.exit_status, 0);
-  ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
-  const auto& box = run.platform.MessageBoxes().front();
-  EXPECT_EQ(box.icon, platform::MessageIcon::Error);
-  EXPECT_NE(box.text.find("cannot be saved"), std::string::npos) << box.text;
-  EXPECT_NE(box.text.find((run.folder.path() / "kivdata.dat.tmp").string()), std::string::npos)
-      << box.text;
-  EXPECT_EQ(run.folder.Read("kivdata.dat"), old_save);
-  EXPECT_EQ(run.folder.Read("kivdata.dat.tmp/keep"), "x");
-}
-
-// Writes beyond this many bytes fail (as on a full disk) while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_limit_);
-    rlimit limit = old_limit_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    // The failed write reports EFBIG instead of ending the process.
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_limit_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_limit_{};
-  void (*old_handler_)(int) = SIG_DFL;
-};
-
-TEST(SaveFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
-  TempFolder folder;
-  folder.Write("kivdata.dat", "old save");
-  const fs::path file = folder.path() / "kivdata.dat";
-  {
-    FileSizeLimit limit(1000);
-    EXPECT_THROW(scenario::ReplaceFileContents(file, std::string(4096, 'n')),
-                 scenario::ScenarioFailure);
-  }
-  EXPECT_EQ(folder.Read("kivdata.dat"), "old save");
-  EXPECT_FALSE(fs::exists(folder.path() / "kivdata.dat.tmp"));
-}
-
-TEST(SaveFile, ALeftoverOfAnEarlierAttemptIsReplacedNotWrittenThrough) {
-  TempFolder folder;
-  folder.Write("kivdata.dat", "old save");
-  folder.Write("elsewhere", "not a save");
-  fs::create_symlink(folder.path() / "elsewhere", folder.path() / "kivdata.dat.tmp");
-  scenario::ReplaceFileContents(folder.path() / "kivdata.dat", "new save");
-  EXPECT_EQ(folder.Read("kivdata.dat"), "new save");
-  EXPECT_FALSE(fs::is_symlink(folder.path() / "kivdata.dat"));
-  EXPECT_EQ(folder.Read("elsewhere"), "not a save");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "kivdata.dat.tmp")));
+  EXPECT_TRUE(run.platform.MessageBoxes().empty());
+  EXPECT_TRUE(fs::is_symlink(run.folder.path() / "kivdata.dat"));
+  EXPECT_EQ(run.folder.Read("saves/slot.dat"), SaveFile({}, "*here"));
+  EXPECT_EQ(fs::status(run.folder.path() / "saves/slot.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(run.folder.path() / "saves/slot.dat.tmp"));
 }
 
 }  // namespace
