@@ -7,11 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "encoder/file_io.h"
+#include "platform/file_replace.h"
 
 namespace kiv::encoder {
 
@@ -28,18 +30,18 @@ class ByteSink {
   virtual void Finish() = 0;
 };
 
-// A file created for writing, or emptied when it exists.
+// The new version of a file: written beside it and put in its place by Finish, so that until
+// then, and whenever anything fails, the old file stays exactly as it was.
 class FileSink final : public ByteSink {
  public:
-  // Throws EncodeError when the file cannot be created.
+  // Throws EncodeError when the new file cannot be made or the old one may not be replaced.
   explicit FileSink(const std::filesystem::path& path);
 
   void Write(std::span<const std::uint8_t> block) override;
   void Finish() override;
 
  private:
-  std::string name_;
-  FileHandle file_;
+  std::optional<platform::FileReplacement> file_;
 };
 
 class ByteWriter {

@@ -25,7 +25,6 @@ constexpr std::string_view kNotFoundText = "kiv_sce.txtが見つかりません�
 struct Paths {
   std::filesystem::path script;
   std::filesystem::path encoded;
-  std::filesystem::path partial;
 };
 
 // The script is missing when it cannot be opened and the system knows of no file by its name.
@@ -40,7 +39,8 @@ bool ScriptIsMissing(const std::filesystem::path& script) {
   throw EncodeError("Cannot open " + std::string(kScriptName) + ": " + SystemErrorText(open_error));
 }
 
-// Writes the header and the script under the running key into the sink, and finishes it.
+// Writes the header and the script under the running key into the sink, closes the script
+// and finishes the sink.
 void EncodeInto(ByteReader& script, ByteSink& sink) {
   ByteWriter encoded(sink);
   const std::uint8_t initial_key = DrawInitialKey();
@@ -49,25 +49,17 @@ void EncodeInto(ByteReader& script, ByteSink& sink) {
     key = NextKey(key);  // before each byte: the first is already under K1
     return static_cast<std::uint8_t>(byte ^ key);
   });
+  // Every failure must come before the new file takes the old one's place, so that the
+  // message of a failed run can say the old file is as it was.
+  script.Close();
   encoded.Finish();
 }
 
-// Writes the complete new file under its partial name, then puts it in the old one's place.
-// `partial_created` is set once the partial file exists, so that a failure removes it.
-void Encode(const Paths& paths, const SinkOpener& open_sink, bool& partial_created) {
+// Writes the complete new file and puts it in the old one's place.
+void Encode(const Paths& paths, const SinkOpener& open_sink) {
   ByteReader script(paths.script);
-  {
-    std::unique_ptr<ByteSink> sink = open_sink(paths.partial);
-    partial_created = true;
-    EncodeInto(script, *sink);
-  }
-  script.Close();
-  std::error_code error;
-  std::filesystem::rename(paths.partial, paths.encoded, error);
-  if (error) {
-    throw EncodeError("Cannot replace " + std::string(kEncodedName) + " with " +
-                      std::string(kPartialName) + ": " + error.message());
-  }
+  std::unique_ptr<ByteSink> sink = open_sink(paths.encoded);
+  EncodeInto(script, *sink);
 }
 
 Message FailureMessage(std::string_view description) {
@@ -88,14 +80,12 @@ int EncodeScenario(const std::filesystem::path& folder, Reporter& reporter) {
 
 int EncodeScenario(const std::filesystem::path& folder, Reporter& reporter,
                    const SinkOpener& open_sink) {
-  const Paths paths{InFolder(folder, kScriptName), InFolder(folder, kEncodedName),
-                    InFolder(folder, kPartialName)};
+  const Paths paths{InFolder(folder, kScriptName), InFolder(folder, kEncodedName)};
   bool missing = false;
-  bool partial_created = false;
   std::optional<std::string> failure;
   try {
     missing = ScriptIsMissing(paths.script);
-    if (!missing) Encode(paths, open_sink, partial_created);
+    if (!missing) Encode(paths, open_sink);
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {
@@ -109,11 +99,6 @@ int EncodeScenario(const std::filesystem::path& folder, Reporter& reporter,
   if (!failure) {
     reporter.Show({std::string(kTitle), std::string(kSucceededText), MessageIcon::None, false});
     return kEncodeSucceeded;
-  }
-  if (partial_created) {
-    // Every file is closed by now, so the partial one can go.
-    std::error_code ignored;
-    std::filesystem::remove(paths.partial, ignored);
   }
   reporter.Show(FailureMessage(*failure));
   return kEncodeFailed;

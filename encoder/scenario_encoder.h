@@ -36,11 +36,9 @@ constexpr int kEncodeFailed = 2;
 
 constexpr std::string_view kScriptName = "kiv_sce.txt";
 constexpr std::string_view kEncodedName = "kiv_sce.kvz";
-// The new encoded file is written under this name beside the old one and takes the old one's
-// place only once it is complete, so a failed run never leaves a broken kiv_sce.kvz.
-constexpr std::string_view kPartialName = "kiv_sce.kvz.tmp";
-
-// Opens the sink the encoded bytes are written to, given the path of the file to create.
+// Opens the sink the encoded bytes are written to, given the path of the file they replace.
+// A FileSink writes the new file beside the old one and puts it in place only once it is
+// complete, so a failed run never leaves a broken kiv_sce.kvz.
 using SinkOpener = std::function<std::unique_ptr<ByteSink>(const std::filesystem::path&)>;
 
 // Encodes kiv_sce.txt in the folder into kiv_sce.kvz beside it, shows one message through the

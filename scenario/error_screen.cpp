@@ -29,10 +29,10 @@ void Module1::ShowScenarioError() {
   Shutdown();
 }
 
-void Module1::Shutdown() {
+void Module1::Shutdown(int exit_status) {
   ScenarioFile.Close();
   duvix_.music().PlayBgm("");
-  throw ShutdownRequest{};
+  throw ShutdownRequest{exit_status};
 }
 
 }  // namespace kiv::scenario

@@ -30,8 +30,9 @@ class Module1 {
   void JumpToLabel(std::string label);
   void DrawMessageFrame();
   [[noreturn]] void ShowScenarioError();
-  // Stops the music and ends the run; files close as the run unwinds.
-  [[noreturn]] void Shutdown();
+  // Stops the music and ends the run; files close as the run unwinds. A run that ends on a
+  // failure it has shown the player ends with a non-zero `exit_status`.
+  [[noreturn]] void Shutdown(int exit_status = 0);
 
   // Command handlers; each reads exactly its own argument fields.
   void DoGo();

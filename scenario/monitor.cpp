@@ -21,8 +21,8 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
     duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
     duvix->ScreenInit();
     interpreter->RunScenario();
-  } catch (const ShutdownRequest&) {
-    return 0;
+  } catch (const ShutdownRequest& request) {
+    return request.exit_status;
   } catch (const std::exception& failure) {
     // A failure no procedure handled: the box says what failed in its own words, then where in
     // the script the run stood (the line of the field read last and the current label), so an

@@ -1,104 +1,23 @@
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "common/app_folder.h"
 #include "common/shift_jis.h"
+#include "platform/file_replace.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
-#include "scenario/save_file.h"
-#include "scenario/script_reader.h"
+#include "scenario/save_format.h"
 #include "scenario/texts.h"
 
 namespace kiv::scenario {
 
 namespace {
 
-// Every switch byte is stored XORed with this value. It is part of the file's format: saves
-// made by earlier runs must load, so it never changes.
-constexpr std::uint8_t SAVE_MASK = 0xA5;
-
-constexpr std::size_t kSwitchBytes = 16;  // 8 switches each, 128 in all
 constexpr std::int32_t kNoticeMs = 2000;
-
-// The save file: one line per switch byte, " n " in decimal, then the label as it is, each
-// line ended by CR LF.
-std::string SaveFileText(const std::array<std::uint8_t, 128>& switches, std::string_view label) {
-  std::string text;
-  for (std::size_t k = 0; k < kSwitchBytes; ++k) {
-    unsigned byte = 0;
-    for (unsigned j = 0; j < 8; ++j) {
-      if (switches[8 * k + j] == 1) byte |= 1u << j;
-    }
-    text += " " + std::to_string(byte ^ SAVE_MASK) + " \r\n";
-  }
-  text += label;
-  text += "\r\n";
-  return text;
-}
-
-std::string FileName(const std::filesystem::path& file) {
-  return file.filename().string();
-}
-
-// A field as it can be quoted in a message: converted to UTF-8 and kept short, since a file
-// that is no save at all may hold anything.
-std::string Quoted(std::string_view field) {
-  constexpr std::size_t kMaxCharacters = 24;
-  const auto characters = sjis::SplitCharacters(field);
-  if (characters.size() <= kMaxCharacters) return "\"" + sjis::ToUtf8(field) + "\"";
-  std::string shown;
-  for (std::size_t i = 0; i < kMaxCharacters; ++i) shown += characters[i];
-  return "\"" + sjis::ToUtf8(shown) + "...\"";
-}
-
-// One switch byte. Only what SaveData writes is accepted: a whole number 0 to 255 in decimal
-// digits. A fraction, a sign or any other text means the file was not written as a save, and
-// guessing a value for it would load switches that were never saved.
-std::uint8_t ReadSwitchByte(ScriptReader& reader, const std::filesystem::path& file,
-                            std::size_t k) {
-  if (reader.AtEnd()) {
-    throw ScenarioFailure(FileName(file) + " ends after " + std::to_string(k) +
-                          " of its 16 switch numbers; it is not a complete save.");
-  }
-  const std::string field = reader.ReadField();
-  const bool digits_only = !field.empty() && std::all_of(field.begin(), field.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
-  if (!digits_only) {
-    const std::string what =
-        field.empty() ? "no switch number" : Quoted(field) + " is not a switch number";
-    throw ScenarioFailure(FileName(file) + ", line " + std::to_string(reader.FieldLine()) + ": " +
-                          what + " (a whole number from 0 to 255).");
-  }
-  unsigned value = 0;
-  const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (error != std::errc{} || value > 255) {
-    throw ScenarioFailure(FileName(file) + ", line " + std::to_string(reader.FieldLine()) +
-                          ": the switch number " + Quoted(field) + " is above 255.");
-  }
-  return std::uint8_t(value);
-}
-
-std::string ReadSaveFile(const std::filesystem::path& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) {
-    throw ScenarioFailure(file.string() + " is a folder, not a save file.");
-  }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw ScenarioFailure(file.string() + " cannot be opened.");
-  std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) throw ScenarioFailure(file.string() + " cannot be read.");
-  return bytes;
-}
 
 }  // namespace
 
@@ -115,10 +34,11 @@ void Module1::ShowNoticeAndGoOn(std::string_view notice) {
 void Module1::SaveData() {
   const std::filesystem::path file = InFolder(folder_, kSaveFileName);
   try {
-    ReplaceFileContents(file, SaveFileText(Switches, CurrentLabel));
-  } catch (const ScenarioFailure& failure) {
+    platform::ReplaceFileContents(file, FormatSave(Switches, CurrentLabel));
+  } catch (const std::exception& failure) {
     // Not handled here: the run ends with this failure, told in the player's terms.
-    throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what());
+    throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what() + ". " +
+                          file.filename().string() + " has not been changed.");
   }
 
   ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをｾｰﾌﾞしました｡"));  // the data has been saved
@@ -136,18 +56,9 @@ void Module1::LoadData() {
       ShowScenarioError();
     }
 
-    ScriptReader reader;
-    reader.OpenText(ReadSaveFile(file));
-    for (std::size_t k = 0; k < kSwitchBytes; ++k) {
-      const unsigned byte = ReadSwitchByte(reader, file, k) ^ SAVE_MASK;
-      for (unsigned j = 0; j < 8; ++j) Switches[8 * k + j] = (byte >> j) & 1;
-    }
-    if (reader.AtEnd()) {
-      throw ScenarioFailure(FileName(file) +
-                            " ends after its 16 switch numbers, without the label to go on "
-                            "from; it is not a complete save.");
-    }
-    CurrentLabel = reader.ReadField();
+    SaveContents save = ReadSave(file);
+    Switches = save.switches;
+    CurrentLabel = std::move(save.label);
 
     ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをﾛｰﾄﾞしました｡"));  // the data has been loaded
   } catch (const std::exception& failure) {
@@ -155,7 +66,7 @@ void Module1::LoadData() {
                                      std::string("The saved game cannot be loaded from ") +
                                          file.string() + ".\n\n" + failure.what(),
                                      platform::MessageIcon::Warning);
-    Shutdown();
+    Shutdown(1);  // a failure, already shown: scripts that start the monitor can tell
   }
 }
 

@@ -80,7 +80,8 @@ std::string ScriptReader::ReadField() {
     while (!field.empty() && IsBlank(field.back())) field.pop_back();
   }
 
-  if (position_ < text_.size()) {
+  ran_to_text_end_ = position_ >= text_.size();
+  if (!ran_to_text_end_) {
     if (text_[position_] == ',') {
       ++position_;
     } else {

@@ -39,6 +39,9 @@ class ScriptReader {
 
   // The line on which the field read last began, counted from 1; 0 before the first read.
   int FieldLine() const { return field_line_; }
+  // Whether the field read last ran to the end of the text, with no comma or line end after
+  // it: read from the first part of a file, it may go on in the rest.
+  bool FieldRanToTextEnd() const { return ran_to_text_end_; }
 
  private:
   void SkipBlanks();
@@ -48,6 +51,7 @@ class ScriptReader {
   std::size_t position_ = 0;
   int line_ = 1;
   int field_line_ = 0;
+  bool ran_to_text_end_ = false;
 };
 
 }  // namespace kiv::scenario

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "../unit/scenario_harness.h"
 #include "x_session.h"
@@ -43,6 +44,24 @@ TEST(EncoderProgram, WithoutADisplayItReportsOnTheTerminal) {
   EXPECT_EQ(done.status, 0);
   EXPECT_NE(done.output.find("kiv_sce.kvzに保存しました。"), std::string::npos) << done.output;
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "kiv_sce.kvz"));
+}
+
+// Under a file-size limit the write fails instead of the system ending the program: the
+// report says why, the old file stays and the new one is removed.
+TEST(EncoderProgram, AFileSizeLimitIsReportedAndLeavesTheOldFile) {
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "txt2kvz");
+  folder.Write("kiv_sce.txt", std::string(64 * 1024, 'x'));
+  folder.Write("kiv_sce.kvz", "the last good file");
+  const CommandResult run = RunCommand(
+      {"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" 2>&1", (folder.path() / "txt2kvz").string()},
+      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("kiv_sce.kvz has been left as it was"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(folder.Read("kiv_sce.kvz"), "the last good file");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "kiv_sce.kvz.tmp"));
 }
 
 }  // namespace

@@ -209,5 +209,25 @@ TEST_F(MonitorWindow, PictureShowsTheBmpDoubledPixelForPixel) {
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }
 
+// A save under a file-size limit fails like a full disk: the monitor lives on to show its
+// box, the old save stays and the new file is removed.
+TEST_F(MonitorWindow, ASaveBeyondAFileSizeLimitKeepsTheOldSaveAndShowsWhy) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "save\\n", "//", "/exit"}));
+  run.folder.Write("kivdata.dat", "the old save");
+  run.process = std::make_unique<Process>(
+      std::vector<std::string>{"/bin/sh", "-c", "ulimit -f 0 && exec ./kiv_moni"},
+      display.Environment(), run.folder.path(), run.folder.path() / "output.txt");
+  const auto window = display.FindWindow(kTitle, 10s);
+  ASSERT_TRUE(window.has_value());
+  run.window = *window;
+  run.SettledCapture();
+  display.HoldKeys(run.window, {"Control_L", "Down"}, 150ms);
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(run.process->Running()) << "ended by the file-size signal";
+  EXPECT_EQ(run.folder.Read("kivdata.dat"), "the old save");
+  EXPECT_FALSE(std::filesystem::exists(run.folder.path() / "kivdata.dat.tmp"));
+}
+
 }  // namespace
 }  // namespace kiv::e2e

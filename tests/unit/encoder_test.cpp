@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "encoder/byte_writer.h"
@@ -304,7 +305,8 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     fs::create_directory(run.folder.path() / "kiv_sce.kvz.tmp");
     const int status = run.Run();
     EXPECT_NE(status, 0);
-    EXPECT_NE(run.Shown().text.find("Cannot create kiv_sce.kvz.tmp"), std::string::npos);
+    EXPECT_NE(run.Shown().text.find("kiv_sce.kvz.tmp: Is a directory"), std::string::npos)
+        << run.Shown().text;
     EXPECT_EQ(run.folder.Read("kiv_sce.kvz"), old_kvz);
     EXPECT_TRUE(fs::is_directory(run.folder.path() / "kiv_sce.kvz.tmp"));
   }
@@ -315,10 +317,65 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     fs::create_directory(run.folder.path() / "kiv_sce.kvz");
     const int status = run.Run();
     EXPECT_NE(status, 0);
-    EXPECT_NE(run.Shown().text.find("Cannot replace kiv_sce.kvz"), std::string::npos);
+    EXPECT_NE(run.Shown().text.find("kiv_sce.kvz: it is a folder"), std::string::npos)
+        << run.Shown().text;
     EXPECT_TRUE(fs::is_directory(run.folder.path() / "kiv_sce.kvz"));
     EXPECT_FALSE(run.folder.Exists("kiv_sce.kvz.tmp"));
   }
+}
+
+// A read-only kiv_sce.kvz stays as it is and the run fails; a link planted under the new
+// file's name is never written through; a replaced file keeps its permissions.
+TEST(Encoder, TheOldFileIsReplacedOnlyAsItsOwnerLetsIt) {
+  const std::string script = "*init\r\n/exit\r\n";
+  const std::string old_kvz = "the last good encoded scenario";
+  {
+    EncodeRun run;
+    run.folder.Write("kiv_sce.txt", script);
+    run.folder.Write("kiv_sce.kvz", old_kvz);
+    fs::permissions(run.folder.path() / "kiv_sce.kvz", fs::perms::owner_read);
+    ExpectFailedKeepingOldFile(run, run.Run(), old_kvz, "kiv_sce.kvz: it is read-only");
+    EXPECT_EQ(fs::status(run.folder.path() / "kiv_sce.kvz").permissions(), fs::perms::owner_read);
+  }
+  {
+    EncodeRun run;
+    run.folder.Write("kiv_sce.txt", script);
+    run.folder.Write("kiv_sce.kvz", old_kvz);
+    fs::permissions(run.folder.path() / "kiv_sce.kvz",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    run.folder.Write("precious", "someone else's file");
+    fs::create_symlink(run.folder.path() / "precious", run.folder.path() / "kiv_sce.kvz.tmp");
+    ExpectSucceeded(run, run.Run());
+    EXPECT_EQ(ReferenceDecode(run.folder.Read("kiv_sce.kvz")), script);
+    EXPECT_FALSE(fs::is_symlink(run.folder.path() / "kiv_sce.kvz"));
+    EXPECT_EQ(run.folder.Read("precious"), "someone else's file");
+    EXPECT_EQ(fs::status(run.folder.path() / "kiv_sce.kvz").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  }
+}
+
+// Two encoders started at once on one folder take turns: each replaces the file whole and
+// each says so truthfully.
+TEST(Encoder, TwoRunsAtOnceBothSucceedAndSaySo) {
+  EncoderFolder folder;
+  std::string script;
+  for (int line = 0; script.size() < 4 * 1024 * 1024; ++line) {
+    script += "/msg," + std::to_string(line) + "\r\n";
+  }
+  folder.Write("kiv_sce.txt", script);
+  RecordingReporter first, second;
+  int first_status = -1, second_status = -1;
+  std::thread other([&] { first_status = EncodeScenario(folder.path(), first); });
+  second_status = EncodeScenario(folder.path(), second);
+  other.join();
+  for (const RecordingReporter* reporter : {&first, &second}) {
+    ASSERT_EQ(reporter->messages.size(), 1u);
+    EXPECT_EQ(reporter->messages.front().text, kSucceededText);
+  }
+  EXPECT_EQ(first_status, 0);
+  EXPECT_EQ(second_status, 0);
+  EXPECT_EQ(ReferenceDecode(folder.Read("kiv_sce.kvz")), script);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"kiv_sce.kvz", "kiv_sce.txt"}));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,7 +13,6 @@
 #include "platform/headless/headless_platform.h"
 #include "reference_screen.h"
 #include "scenario/failures.h"
-#include "scenario/save_file.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
@@ -173,6 +173,85 @@ TEST(SaveData, LoadInALaterRunGoesOnAfterTheSavedLabel) {
 const std::vector<std::string> kLoadScript = {"*init",   "*ﾛｰﾄﾞ前", "/fill,1", "/msg",
                                               "load\\n", "//",      "/exit"};
 
+// Labels the script can only hold in double quotes, and labels whose bytes look special: each
+// is saved in one run and loaded in the next, and the load must land on the same label. The
+// label line is held as the file must carry it.
+TEST(SaveData, EveryLabelASaveCanHoldLoadsBackWhole) {
+  struct LabelCase {
+    std::string name;
+    std::string definition;  // the label's field in the script (UTF-8)
+    std::string jump;        // the argument of /go that reaches it
+    std::string saved_line;  // line 17 of the save, Shift-JIS bytes
+  };
+  const std::vector<LabelCase> cases = {
+      {"a comma", "\"*forest, night\"", "\"forest, night\"", "\"*forest, night\""},
+      {"a trailing blank", "\"*lake \"", "\"lake \"", "\"*lake \""},
+      {"a trailing tab", "\"*lake\t\"", "\"lake\t\"", "\"*lake\t\""},
+      {"a blank after the star", "\"* gate\"", "\" gate\"", "* gate"},
+      {"trail bytes 0x5C", "*表示ソ", "表示ソ", "*\x95\x5C\x8E\xA6\x83\x5C"},
+      {"quote characters", "*say\"hi\"", "say\"hi\"", "*say\"hi\""},
+  };
+  for (const LabelCase& label : cases) {
+    SCOPED_TRACE(label.name);
+    const std::string script =
+        ScriptLines({"*init", "/msg", "start\\n", "//", "/go", label.jump, label.definition,
+                     "/fill", "2", "/msg", "here\\n", "//", "/exit"});
+    ScenarioRun first;
+    first.WriteScript(script);
+    Press(first, 100, kA);     // on to the label's page
+    Press(first, 200, kSave);  // saved there
+    first.platform.RequestCloseAt(1000);
+    first.Run();
+    EXPECT_EQ(first.exit_status, 0);
+    EXPECT_TRUE(first.platform.MessageBoxes().empty());
+    const std::string saved = first.folder.Read("kivdata.dat");
+    EXPECT_EQ(saved.substr(saved.size() - label.saved_line.size() - 2), label.saved_line + "\r\n");
+
+    ScenarioRun later;
+    later.WriteScript(script);
+    later.folder.Write("kivdata.dat", saved);
+    Press(later, 100, kLoad);  // from the first page straight to the saved label
+    later.platform.RequestCloseAt(2150);
+    later.platform.SetDeadline(20000);
+    later.Run();
+    EXPECT_TRUE(later.platform.CloseDelivered());
+    EXPECT_TRUE(later.platform.MessageBoxes().empty());
+    EXPECT_TRUE(SameScreen(later, ReferenceScreen().Fill(2).Frame().Text(4, 57, "here").Prompt(),
+                           "loaded"));
+  }
+}
+
+// The numbers of a hand-edited save follow the reading rule, not the layout SaveData writes:
+// each ends at a blank, a comma or a line end, so several may stand on one line.
+TEST(LoadData, NumbersMayStandSeveralToALine) {
+  const std::string written = SaveFile(SwitchPattern(), "*ﾛｰﾄﾞ前");
+  std::vector<std::string> numbers;
+  for (std::size_t start = 0; numbers.size() < 16;) {
+    const std::size_t end = written.find("\r\n", start);
+    numbers.push_back(written.substr(start + 1, end - start - 2));
+    start = end + 2;
+  }
+  std::string one_line, with_commas, tabs_and_lines;
+  for (std::size_t k = 0; k < 16; ++k) {
+    one_line += numbers[k] + " ";
+    with_commas += numbers[k] + (k % 4 == 3 ? "\n" : ",");
+    tabs_and_lines += "\t" + numbers[k] + (k % 2 ? "\r" : "\t");
+  }
+  for (const std::string& numbers_part :
+       {one_line + "\r\n", with_commas, tabs_and_lines, one_line}) {
+    SCOPED_TRACE(numbers_part);
+    ScenarioRun run;
+    run.WriteScript(ScriptLines(kLoadScript));
+    run.folder.Write("kivdata.dat", numbers_part + Sjis("*ﾛｰﾄﾞ前") + "\r\n");
+    Press(run, 100, kLoad);
+    Press(run, 2200, kSave);  // the loaded state written back in SaveData's own layout
+    run.platform.RequestCloseAt(3000);
+    run.Run();
+    EXPECT_TRUE(run.platform.MessageBoxes().empty());
+    EXPECT_EQ(run.folder.Read("kivdata.dat"), written);
+  }
+}
+
 TEST(LoadData, WithoutASaveShowsTheErrorScreenUntilA) {
   ScenarioRun run;
   run.WriteScript(ScriptLines(kLoadScript));
@@ -222,7 +301,9 @@ TEST(LoadData, ABrokenSaveEndsInAWarningBox) {
       {"an empty line", with_line(2, ""), {"line 2: no switch number"}},
       {"a fraction", with_line(7, " 1.5 "), {"line 7", "\"1.5\"", "not a switch number"}},
       {"a sign", with_line(4, " -1 "), {"line 4", "not a switch number"}},
-      {"two numbers on a line", with_line(8, " 1 2 "), {"line 8", "not a switch number"}},
+      {"a number and text on a line",
+       with_line(8, " 1 x "),
+       {"line 8", "\"x\"", "not a switch number"}},
       {"a folder", "", {"is a folder"}},
   };
   for (const BrokenCase& broken : cases) {
@@ -237,7 +318,7 @@ TEST(LoadData, ABrokenSaveEndsInAWarningBox) {
     Press(run, 100, kLoad);
     run.platform.SetDeadline(20000);
     run.Run();
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_FALSE(run.platform.TimedOut());
     ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
     const auto& box = run.platform.MessageBoxes().front();
@@ -285,73 +366,69 @@ TEST(LoadData, ASavedLabelTheScriptNoLongerHoldsEndsOnTheJumpsErrorScreen) {
 }
 
 TEST(SaveData, ASaveThatCannotBeWrittenEndsTheRunAndKeepsTheOldSave) {
+  struct Obstacle {
+    std::string name;
+    std::function<void(const fs::path&)> set_up;
+    std::string told;
+  };
+  const std::vector<Obstacle> obstacles = {
+      // The new file cannot be made where it has to go.
+      {"a folder in the new file's place",
+       [](const fs::path& folder) {
+         fs::create_directory(folder / "kivdata.dat.tmp");
+         std::ofstream(folder / "kivdata.dat.tmp" / "keep") << "x";
+       },
+       (fs::path("kivdata.dat.tmp")).string()},
+      // The player made the save read-only to keep a checkpoint.
+      {"a read-only save",
+       [](const fs::path& folder) {
+         fs::permissions(folder / "kivdata.dat",
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "read-only"},
+  };
+  for (const Obstacle& obstacle : obstacles) {
+    SCOPED_TRACE(obstacle.name);
+    ScenarioRun run;
+    run.WriteScript(ScriptLines({"*init", "/msg", "save\\n", "//", "/exit"}));
+    const std::string old_save = SaveFile({5, 6}, "*old");
+    run.folder.Write("kivdata.dat", old_save);
+    obstacle.set_up(run.folder.path());
+    const auto old_permissions = fs::status(run.folder.path() / "kivdata.dat").permissions();
+    Press(run, 100, kSave);
+    run.platform.SetDeadline(20000);
+    run.Run();
+    EXPECT_EQ(run.exit_status, 1);
+    ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
+    const auto& box = run.platform.MessageBoxes().front();
+    EXPECT_EQ(box.icon, platform::MessageIcon::Error);
+    EXPECT_NE(box.text.find("cannot be saved"), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(obstacle.told), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("kivdata.dat has not been changed"), std::string::npos) << box.text;
+    EXPECT_EQ(run.folder.Read("kivdata.dat"), old_save);
+    EXPECT_EQ(fs::status(run.folder.path() / "kivdata.dat").permissions(), old_permissions);
+  }
+}
+
+// A save kept elsewhere through a link is replaced where the link leads, and the link stays;
+// the replaced file keeps the permissions its owner gave it.
+TEST(SaveData, ASaveReachedThroughALinkIsReplacedWhereItLeads) {
   ScenarioRun run;
-  run.WriteScript(ScriptLines({"*init", "/msg", "save\\n", "//", "/exit"}));
-  const std::string old_save = SaveFile({5, 6}, "*old");
-  run.folder.Write("kivdata.dat", old_save);
-  // The new file cannot be made where it has to go.
-  fs::create_directory(run.folder.path() / "kivdata.dat.tmp");
-  run.folder.Write("kivdata.dat.tmp/keep", "x");
+  run.WriteScript(ScriptLines({"*init", "*here", "/msg", "save\\n", "//", "/exit"}));
+  fs::create_directory(run.folder.path() / "saves");
+  run.folder.Write("saves/slot.dat", SaveFile({}, "*old"));
+  fs::permissions(run.folder.path() / "saves/slot.dat",
+                  fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("saves/slot.dat", run.folder.path() / "kivdata.dat");
   Press(run, 100, kSave);
-  run.platform.SetDeadline(20000);
+  run.platform.RequestCloseAt(1000);
   run.Run();
-  EXPECT_NE(run.exit_status, 0);
-  ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
-  const auto& box = run.platform.MessageBoxes().front();
-  EXPECT_EQ(box.icon, platform::MessageIcon::Error);
-  EXPECT_NE(box.text.find("cannot be saved"), std::string::npos) << box.text;
-  EXPECT_NE(box.text.find((run.folder.path() / "kivdata.dat.tmp").string()), std::string::npos)
-      << box.text;
-  EXPECT_EQ(run.folder.Read("kivdata.dat"), old_save);
-  EXPECT_EQ(run.folder.Read("kivdata.dat.tmp/keep"), "x");
-}
-
-// Writes beyond this many bytes fail (as on a full disk) while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_limit_);
-    rlimit limit = old_limit_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    // The failed write reports EFBIG instead of ending the process.
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_limit_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_limit_{};
-  void (*old_handler_)(int) = SIG_DFL;
-};
-
-TEST(SaveFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
-  TempFolder folder;
-  folder.Write("kivdata.dat", "old save");
-  const fs::path file = folder.path() / "kivdata.dat";
-  {
-    FileSizeLimit limit(1000);
-    EXPECT_THROW(scenario::ReplaceFileContents(file, std::string(4096, 'n')),
-                 scenario::ScenarioFailure);
-  }
-  EXPECT_EQ(folder.Read("kivdata.dat"), "old save");
-  EXPECT_FALSE(fs::exists(folder.path() / "kivdata.dat.tmp"));
-}
-
-TEST(SaveFile, ALeftoverOfAnEarlierAttemptIsReplacedNotWrittenThrough) {
-  TempFolder folder;
-  folder.Write("kivdata.dat", "old save");
-  folder.Write("elsewhere", "not a save");
-  fs::create_symlink(folder.path() / "elsewhere", folder.path() / "kivdata.dat.tmp");
-  scenario::ReplaceFileContents(folder.path() / "kivdata.dat", "new save");
-  EXPECT_EQ(folder.Read("kivdata.dat"), "new save");
-  EXPECT_FALSE(fs::is_symlink(folder.path() / "kivdata.dat"));
-  EXPECT_EQ(folder.Read("elsewhere"), "not a save");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "kivdata.dat.tmp")));
+  EXPECT_TRUE(run.platform.MessageBoxes().empty());
+  EXPECT_TRUE(fs::is_symlink(run.folder.path() / "kivdata.dat"));
+  EXPECT_EQ(run.folder.Read("saves/slot.dat"), SaveFile({}, "*here"));
+  EXPECT_EQ(fs::status(run.folder.path() / "saves/slot.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(run.folder.path() / "saves/slot.dat.tmp"));
 }
 
 }  // namespace

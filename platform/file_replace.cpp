@@ -1,0 +1,183 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+namespace kiv::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough for any chain of links a person makes; a loop ends here.
+constexpr int kMaxLinks = 40;
+// How long a replacement waits for another program that is replacing the same file. Writing
+// even a large scenario takes a fraction of this.
+constexpr auto kLockPatience = std::chrono::seconds(30);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+std::string Reason(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+[[noreturn]] void Fail(const std::string& what, int error) {
+  throw FileReplaceError(what + ": " + Reason(error));
+}
+
+// Where `file` leads once every symbolic link on the way has been followed; `file` itself when
+// it is no link. A link that leads nowhere leads to the file it names, as opening it would.
+fs::path FollowLinks(const fs::path& file) {
+  fs::path path = file;
+  for (int step = 0; step < kMaxLinks; ++step) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error)) || error) return path;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error) Fail("Cannot follow the link " + path.string(), error.value());
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  Fail("Cannot follow the link " + file.string(), ELOOP);
+}
+
+int OpenFolder(const fs::path& folder) {
+  return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool WriteAll(int descriptor, std::span<const std::byte> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes = bytes.subspan(std::size_t(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+struct FileReplacement::SystemState {
+  int folder = -1;  // holds the lock; flushed after the rename
+  int file = -1;    // the new file while it is written
+  std::optional<struct sigaction> file_size_signal;
+
+  ~SystemState() {
+    if (file >= 0) ::close(file);
+    if (folder >= 0) ::close(folder);  // releases the lock
+    if (file_size_signal) ::sigaction(SIGXFSZ, &*file_size_signal, nullptr);
+  }
+
+  // Beyond a file-size limit the system ends the process unless the signal is ignored; then
+  // the write fails like any other, is reported, and the new file is removed.
+  void IgnoreFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    if (::sigaction(SIGXFSZ, &ignore, &previous) == 0) file_size_signal = previous;
+  }
+
+  // Takes turns with any other program replacing a file in this folder: without this, a
+  // second run would remove the first one's new file and have its own renamed away from
+  // under it. A folder that cannot be opened or locked (some network file systems) is
+  // written without turns.
+  void LockFolder(const fs::path& folder_path, const fs::path& target) {
+    folder = OpenFolder(folder_path);
+    if (folder < 0) return;
+    const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
+    while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      if (std::chrono::steady_clock::now() >= give_up) {
+        throw FileReplaceError("Cannot replace " + target.string() +
+                               ": another program has been writing it for 30 seconds");
+      }
+      std::this_thread::sleep_for(kLockRetry);
+    }
+  }
+};
+
+FileReplacement::FileReplacement(const fs::path& file)
+    : target_(FollowLinks(file)), system_(std::make_unique<SystemState>()) {
+  temporary_ = target_;
+  temporary_ += ".tmp";
+
+  struct stat old {};
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) {
+    throw FileReplaceError("Cannot replace " + target_.string() + ": it is a folder");
+  }
+  // Read-only by its permissions even for a user whom the system lets write anyway.
+  if (exists && ((old.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) {
+    throw FileReplaceError("Cannot replace " + target_.string() + ": it is read-only");
+  }
+
+  system_->LockFolder(target_.parent_path(), target_);
+  // A new file of our own every time: a leftover of an earlier attempt is removed first, and
+  // one that appears meanwhile, or a link put in its place, is never written through.
+  if (::unlink(temporary_.c_str()) != 0 && errno != ENOENT) {
+    Fail("Cannot remove the leftover " + temporary_.string(), errno);
+  }
+  system_->file =
+      ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (system_->file < 0) Fail("Cannot create " + temporary_.string(), errno);
+  if (exists) {
+    // The replaced file keeps what its owner gave it; a user who may not give the file its
+    // owner keeps the file as their own.
+    ::fchmod(system_->file, old.st_mode & 07777);
+    if (::fchown(system_->file, old.st_uid, old.st_gid) != 0) {
+      ::fchmod(system_->file, old.st_mode & 0777);
+    }
+  }
+  system_->IgnoreFileSizeSignal();
+}
+
+FileReplacement::~FileReplacement() {
+  if (!committed_) {
+    if (system_->file >= 0) ::close(system_->file), system_->file = -1;
+    ::unlink(temporary_.c_str());
+  }
+}
+
+void FileReplacement::Write(std::span<const std::byte> bytes) {
+  if (system_->file < 0 || !WriteAll(system_->file, bytes)) {
+    Fail("Cannot write " + temporary_.string(), system_->file < 0 ? EBADF : errno);
+  }
+}
+
+void FileReplacement::Commit() {
+  const int file = system_->file;
+  system_->file = -1;
+  if (file < 0) Fail("Cannot write " + temporary_.string(), EBADF);
+  // The data reaches the disk before the name does, so a crash never leaves a named file
+  // that is shorter than what was written.
+  if (::fsync(file) != 0) {
+    const int error = errno;
+    ::close(file);
+    Fail("Cannot write " + temporary_.string(), error);
+  }
+  if (::close(file) != 0) Fail("Cannot write " + temporary_.string(), errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Fail("Cannot replace " + target_.string() + " with " + temporary_.filename().string(), errno);
+  }
+  committed_ = true;
+  // Makes the rename itself survive a crash of the machine. The new contents are in place by
+  // now, so a folder that cannot be flushed does not fail the replacement.
+  if (system_->folder >= 0) ::fsync(system_->folder);
+}
+
+void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
+  FileReplacement replacement(file);
+  replacement.Write(bytes);
+  replacement.Commit();
+}
+
+}  // namespace kiv::platform

@@ -1,0 +1,67 @@
+#pragma once
+
+// Crash-safe replacement of a file that a user keeps: the save of a game, an encoded
+// scenario. The new contents go to a new file beside the old one (the same name followed by
+// ".tmp"), are flushed to the disk and only then renamed over the old one, so that at every
+// moment, across a crash or a power cut too, the file holds either its old contents or the
+// whole new ones.
+//
+// What the user set up around the file is kept: a file reached through a symbolic link is
+// replaced where the link points, in that folder; a replaced file keeps its permissions; a
+// read-only file is not replaced at all (as on the systems where opening one for writing
+// fails). A leftover temporary entry of an earlier run, or a link planted under its name, is
+// removed and never written through. Two programs replacing the same file take turns.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kiv::platform {
+
+// A step of the replacement failed; the text names the file, the step and the system's
+// reason. The old file is then as it was.
+class FileReplaceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class FileReplacement {
+ public:
+  // Creates the new file beside `file` (or beside the file a link named `file` leads to).
+  // Throws FileReplaceError when the file may not be replaced or the new one cannot be made.
+  explicit FileReplacement(const std::filesystem::path& file);
+  // Removes the new file unless it has been put in place.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Appends bytes to the new file. Throws FileReplaceError when they cannot all be written (a
+  // full disk, a file-size limit).
+  void Write(std::span<const std::byte> bytes);
+  void Write(std::string_view bytes) { Write(std::as_bytes(std::span(bytes))); }
+
+  // Flushes the new file to the disk and puts it in the old one's place. Throws
+  // FileReplaceError when that fails; the old file is then untouched.
+  void Commit();
+
+  // The file that is replaced: `file`, or where its links lead.
+  const std::filesystem::path& Target() const { return target_; }
+  const std::filesystem::path& TemporaryPath() const { return temporary_; }
+
+ private:
+  struct SystemState;  // descriptors, the folder's lock, the file-size signal's old handling
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::unique_ptr<SystemState> system_;
+  bool committed_ = false;
+};
+
+// The whole replacement in one call, for contents already in memory.
+void ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace kiv::platform
