@@ -3,11 +3,12 @@
 // Properties: the run succeeds with one message; kiv_sce.kvz is exactly one byte longer than
 // the script, and the handheld's rule (K0 = byte 0 XOR HEADER_MASK, then before each further
 // byte the key moves on by KEY_STEP within a byte, and the byte XOR the key is the text)
-// gives the script back byte for byte; no partial file is left beside it.
+// gives the script back byte for byte; no other file (a partial one) is left beside them.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "encoder/kvz_format.h"
@@ -58,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string encoded = kiv::fuzz::ReadFile(folder / "kiv_sce.kvz");
   if (encoded.size() != script.size() + 1) Violated("the encoded file is not one byte longer");
   if (Decoded(encoded) != script) Violated("the encoded file does not decode to the script");
-  if (std::filesystem::exists(folder / kiv::encoder::kPartialName)) {
-    Violated("a partial file was left");
-  }
+  const auto entries = std::distance(std::filesystem::directory_iterator(folder),
+                                     std::filesystem::directory_iterator());
+  if (entries != 2) Violated("a file other than the script and the encoded one was left");
   return 0;
 }

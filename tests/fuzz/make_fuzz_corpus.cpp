@@ -1,10 +1,12 @@
 // Writes the seed corpora of the fuzz targets into FOLDER/<target>/, made by the project's own
-// writers: the demo's script (examples/), tools/bmp_writer and tools/midi_writer. Every run
-// writes the same bytes, so re-making the corpora changes them only when a writer changed.
-// Each target's folder is emptied first, so a seed dropped here goes from the corpus too.
+// writers: the demo's script (examples/), tools/bmp_writer, tools/midi_writer and the save
+// writer FormatSave. Every run writes the same bytes, so re-making the corpora changes them
+// only when a writer changed. Each target's folder is emptied first, so a seed dropped here
+// goes from the corpus too.
 //
 // Usage: make_fuzz_corpus FOLDER (the build's target fuzz_corpus runs it on tests/fuzz/corpus)
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include "demo_music.h"
 #include "demo_script.h"
 #include "fuzz_support.h"
+#include "scenario/save_format.h"
 #include "tools/bmp_writer.h"
 #include "tools/midi_writer.h"
 
@@ -207,6 +210,45 @@ Seeds EncoderSeeds() {
   };
 }
 
+// --- saves: the files the monitor writes, and ones edited by hand ---
+
+std::array<std::uint8_t, 128> SomeSwitches(unsigned pattern) {
+  std::array<std::uint8_t, 128> switches{};
+  for (std::size_t i = 0; i < switches.size(); ++i) switches[i] = (i * pattern / 7) % 2;
+  return switches;
+}
+
+Seeds SaveLoadSeeds() {
+  using kiv::scenario::FormatSave;
+  const std::string plain = FormatSave(SomeSwitches(3), "*forest");
+  return {
+      {"plain", plain},
+      {"quoted_label", FormatSave(SomeSwitches(5), FromUtf8("*森, 湖  "))},
+      {"empty_switches", FormatSave({}, "*init")},
+      // Numbers several to a line, one in quotes with text after it, the label unquoted with
+      // a double quote in it and lines after it.
+      {"hand_edited",
+       " 61 150 67 41\r\n156,198 107 61\r\n\"150\" x, 67\t41 156\r\n198 107 61 150\r\n"
+       "*lake\" kept, dropped\r\nmore lines\r\n"},
+      {"cut_short", plain.substr(0, plain.size() / 2)},
+  };
+}
+
+// Round trips: 16 bytes of switches, then the label's text after its "*".
+Seeds SaveRoundTripSeeds() {
+  const auto input = [](const char(&switch_bytes)[17], std::string_view label_text) {
+    return std::string(switch_bytes, 16) + std::string(label_text);
+  };
+  return {
+      {"plain",
+       input("\x00\x01\x02\x04\x08\x10\x20\x40\x80\xFF\x55\xAA\x0F\xF0\x3C\xC3", "forest")},
+      {"quoted", input("\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5\xA5",
+                       FromUtf8(" 森の, 奥  "))},
+      {"with_quote",
+       input("\xFF\x00\xFF\x00\xFF\x00\xFF\x00\xFF\x00\xFF\x00\xFF\x00\xFF\x00", "say \"hi\"\t")},
+  };
+}
+
 bool WriteSeeds(const fs::path& folder, const Seeds& seeds) {
   std::error_code error;
   fs::remove_all(folder, error);
@@ -234,6 +276,8 @@ int main(int argc, char** argv) {
       {"fuzz_midi", MidiSeeds()},
       {"fuzz_shift_jis", ShiftJisSeeds()},
       {"fuzz_encoder", EncoderSeeds()},
+      {"fuzz_save_load", SaveLoadSeeds()},
+      {"fuzz_save_round_trip", SaveRoundTripSeeds()},
   };
   bool ok = true;
   for (const auto& [target, seeds] : corpora) ok = WriteSeeds(root / target, seeds) && ok;
