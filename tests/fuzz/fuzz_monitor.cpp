@@ -4,7 +4,7 @@
 //
 // Property: every run ends, within a bounded number of pumps and of virtual milliseconds,
 // without a crash or a sanitizer report; a failure is always told: a non-zero status comes
-// with exactly one message box, an error box, and a status of 0 with no error box.
+// with exactly one message box, a status of 0 with none.
 //
 // Input: byte 0 is the number of key holds; byte 1 picks the clock's start (0 starts at 0,
 // others a little before the 32-bit clock wraps); then four bytes a hold: the gap after the
@@ -26,6 +26,7 @@
 
 namespace {
 
+using kiv::fuzz::Violated;
 using kiv::platform::Key;
 
 constexpr std::uint64_t kDeadlineMs = 10'000;
@@ -85,15 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The bounds end the run through the close request of the pump that reaches them; a pad
   // poll may let a millisecond or two pass before that pump.
   if (platform.PumpCount() > kPumpLimit || platform.Clock().Elapsed() > kDeadlineMs + 4) {
-    kiv::fuzz::Violated("the run went on past its bounds");
+    Violated("the run went on past its bounds");
   }
-  int error_boxes = 0;
-  for (const auto& box : platform.MessageBoxes()) {
-    if (box.icon == kiv::platform::MessageIcon::Error) ++error_boxes;
-  }
-  if (status != 0 && (platform.MessageBoxes().size() != 1 || error_boxes != 1)) {
-    kiv::fuzz::Violated("a failed run did not show exactly one error box");
-  }
-  if (status == 0 && error_boxes != 0) kiv::fuzz::Violated("a clean run showed an error box");
+  // Failures end the run with a non-zero status after telling the player once: an uncaught
+  // failure in an error box, a save that cannot be loaded in a warning box.
+  const std::size_t boxes = platform.MessageBoxes().size();
+  if (status != 0 && boxes != 1) Violated("a failed run did not show exactly one message box");
+  if (status == 0 && boxes != 0) Violated("a run that ended cleanly showed a message box");
   return 0;
 }
