@@ -36,17 +36,23 @@ constexpr int kKeyCount = 9;
 
 // The scenario folder, made once per process: the demo's media stay, the script and the save
 // file are replaced for every input.
-const std::filesystem::path& ScenarioFolder() {
-  static const kiv::fuzz::TempFolder folder;
-  static const bool filled = [] {
+class DemoFolder {
+ public:
+  DemoFolder() {
     for (const auto& [name, bytes] : kiv::demo::DemoPictures()) {
-      kiv::fuzz::WriteFile(folder.path() / name, bytes);
+      kiv::fuzz::WriteFile(folder_.path() / name, bytes);
     }
-    kiv::fuzz::WriteFile(folder.path() / "theme.mid",
+    kiv::fuzz::WriteFile(folder_.path() / "theme.mid",
                          kiv::tools::WriteMidi(kiv::demo::ThemeSong()));
-    return true;
-  }();
-  (void)filled;
+  }
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  kiv::fuzz::TempFolder folder_;
+};
+
+const std::filesystem::path& ScenarioFolder() {
+  static const DemoFolder folder;
   return folder.path();
 }
 

@@ -37,8 +37,9 @@ std::vector<Field> ReadAll(kiv::scenario::ScriptReader& reader, std::size_t text
   std::vector<Field> fields;
   while (!reader.AtEnd()) {
     fields.push_back({reader.ReadField(), reader.FieldLine()});
-    // Every field but an empty line takes at least one byte, and each one at least its end.
-    if (fields.size() > text_size + 1) Violated("the reader reads more fields than bytes");
+    // A field is read only while something but blanks and line ends is left, and each read
+    // takes at least one byte, so there are never more fields than bytes.
+    if (fields.size() > text_size) Violated("the reader reads more fields than bytes");
   }
   try {
     reader.ReadField();

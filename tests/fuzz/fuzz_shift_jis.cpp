@@ -111,21 +111,23 @@ void CheckConversions(std::string_view text) {
 }
 
 // The scenario folder the names are looked up in, made once per process.
-const std::filesystem::path& NameFolder() {
-  static const kiv::fuzz::TempFolder folder;
-  static const bool filled = [] {
-    const std::filesystem::path& root = folder.path();
+class NameFolder {
+ public:
+  NameFolder() {
+    const std::filesystem::path& root = folder_.path();
+    // "森.bmp" and "ＡＢ.mid" in UTF-8, as names are on the disk.
     for (const char* name : {"Title.bmp", "\xE6\xA3\xAE.bmp", "\xEF\xBC\xA1\xEF\xBC\xA2.mid",
                              "TWIN.mid", "twin.mid"}) {
       kiv::fuzz::WriteFile(root / name, "x");
     }
     std::filesystem::create_directories(root / "Pics" / "Night");
     kiv::fuzz::WriteFile(root / "Pics" / "Forest.BMP", "x");
-    return true;
-  }();
-  (void)filled;
-  return folder.path();
-}
+  }
+  const std::filesystem::path& path() const { return folder_.path(); }
+
+ private:
+  kiv::fuzz::TempFolder folder_;
+};
 
 // The parts of a name between separators, as the author wrote them (converted to UTF-8).
 std::vector<std::string> NameParts(std::string_view shift_jis_name) {
@@ -142,7 +144,8 @@ std::vector<std::string> NameParts(std::string_view shift_jis_name) {
 }
 
 void CheckNameMapping(std::string_view name) {
-  const std::filesystem::path& folder = NameFolder();
+  static const NameFolder names;
+  const std::filesystem::path& folder = names.path();
   const std::filesystem::path mapped = kiv::MapScriptFileName(folder, name);
   const std::vector<std::string> parts = NameParts(name);
 
