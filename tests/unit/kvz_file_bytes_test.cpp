@@ -52,6 +52,11 @@ std::vector<std::uint8_t> FromHex(std::string_view hex) {
   return bytes;
 }
 
+std::string Hex(std::uint8_t byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
 class SilentReporter final : public encoder::Reporter {
  public:
   void Show(const encoder::Message&) override {}
@@ -73,7 +78,7 @@ TEST(KvzFileBytes, ScriptGivesExactlyTheFileHandheldsRead) {
   const std::vector<std::uint8_t> encoded = EncodeOnce(kScript);
   ASSERT_EQ(encoded.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(int(encoded[i]), int(expected[i])) << "first difference at byte " << i;
+    ASSERT_EQ(Hex(encoded[i]), Hex(expected[i])) << "first difference at byte " << i;
   }
 }
 
@@ -82,16 +87,17 @@ TEST(KvzFileBytes, HeaderAndKeysAreTheFormatsFixedValues) {
   // by 0x0B before every text byte, wrapping within a byte.
   const std::vector<std::uint8_t> encoded = EncodeOnce(kScript);
   ASSERT_EQ(encoded.size(), kScript.size() + 1);
-  EXPECT_EQ(encoded[0], 0xE3);  // K0 = 0x46
-  auto key = [&](std::size_t i) {
-    return int(encoded[i] ^ static_cast<std::uint8_t>(kScript[i - 1]));
+  EXPECT_EQ(Hex(encoded[0]), "E3");  // K0 = 0x46
+  struct Key {
+    std::size_t byte;
+    std::string_view key;
   };
-  EXPECT_EQ(key(1), 0x51);
-  EXPECT_EQ(key(2), 0x5C);
-  EXPECT_EQ(key(3), 0x67);
-  EXPECT_EQ(key(4), 0x72);
-  EXPECT_EQ(key(16), 0xF6);  // the last key before the first wrap...
-  EXPECT_EQ(key(17), 0x01);  // ...and 0xF6 + 0x0B - 0x100 after it
+  for (const Key& expected : {Key{1, "51"}, Key{2, "5C"}, Key{3, "67"}, Key{4, "72"},
+                              // the last key before the first wrap, and 0xF6 + 0x0B - 0x100
+                              Key{16, "F6"}, Key{17, "01"}}) {
+    const auto key = std::uint8_t(encoded[expected.byte] ^ kScript[expected.byte - 1]);
+    EXPECT_EQ(Hex(key), expected.key) << "the key of byte " << expected.byte;
+  }
 }
 
 }  // namespace
