@@ -66,16 +66,13 @@ void Module1::ReadField() {
 }
 
 void Module1::JumpToLabel(std::string label) {
-  ScenarioFile.Rewind();
-  bool found = false;
-  while (!found && !ScenarioFile.AtEnd()) {
-    ReadField();
-    found = !CurrentLine.empty() && CurrentLine.front() == '*' && CurrentLine == label;
-  }
+  // Only a field that starts with "*" is a label; the search reads the script from its start.
+  const bool found = !label.empty() && label.front() == '*' && ScenarioFile.SeekField(label);
   if (!found) {
     ErrorDetail = label + texts::IsMissing();
     ShowScenarioError();
   }
+  CurrentLine = label;
   CurrentLabel = std::move(label);
 }
 

@@ -16,6 +16,8 @@
 // - an empty line is an empty field;
 // - the script has ended when nothing but blanks and line ends is left, so empty lines at the
 //   end of a script never make a reader go past its end.
+// No rule lets a field run over a line end, so every line starts a field: a label search can
+// look for the label's bytes and read fields only on the lines where they stand.
 
 #include <cstddef>
 #include <filesystem>
@@ -30,28 +32,43 @@ class ScriptReader {
   // Reads the whole script; throws ScenarioFailure when it cannot be opened or read.
   void Open(const std::filesystem::path& file);
   void OpenText(std::string text);  // the same rules over a text in memory
-  void Close() { text_.clear(), position_ = 0; }
+  void Close() { OpenText({}); }
 
   bool AtEnd() const;
   // The next field; throws ScenarioFailure when the script has ended.
-  std::string ReadField();
-  void Rewind() { position_ = 0, line_ = 1, field_line_ = 0; }
+  std::string ReadField() { return std::string(ReadFieldView()); }
+  // The same field as a view into the script, valid until the script is closed or reopened.
+  std::string_view ReadFieldView();
+  void Rewind() { position_ = 0, field_start_ = kNoField; }
+
+  // Reads from the start of the script up to and including the first field that equals
+  // `label`, exactly as reading field after field would, and returns true; or returns false,
+  // having read to the end of the script, when no field equals it.
+  bool SeekField(std::string_view label);
 
   // The line on which the field read last began, counted from 1; 0 before the first read.
-  int FieldLine() const { return field_line_; }
+  // Counted only when asked (for a message), from the last place asked about, so reading
+  // fields never pays for it.
+  int FieldLine() const;
   // Whether the field read last ran to the end of the text, with no comma or line end after
   // it: read from the first part of a file, it may go on in the rest.
   bool FieldRanToTextEnd() const { return ran_to_text_end_; }
 
  private:
-  void SkipBlanks();
+  static constexpr std::size_t kNoField = std::size_t(-1);
+
   void SkipLineEnd();  // at a line end: past CR LF, LF or CR
+  // Moves back to the start of the line that holds `offset`, or to the current position when
+  // that lies on the same line.
+  void MoveToLineOf(std::size_t offset);
 
   std::string text_;
   std::size_t position_ = 0;
-  int line_ = 1;
-  int field_line_ = 0;
+  std::size_t field_start_ = kNoField;  // where the field read last began
   bool ran_to_text_end_ = false;
+  // A line already counted: the line that starts at or holds `counted_offset_`.
+  mutable std::size_t counted_offset_ = 0;
+  mutable int counted_line_ = 1;
 };
 
 }  // namespace kiv::scenario

@@ -76,7 +76,7 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
 
 }  // namespace
 
-std::string DumpScreen(const std::vector<platform::Pixel>& pixels, std::string_view name) {
+std::string EncodePng(const std::vector<platform::Pixel>& pixels) {
   // An uncompressed PNG: deflate's stored blocks need no compressor.
   const int width = platform::kWindowWidth, height = platform::kWindowHeight;
   std::string raw;
@@ -114,6 +114,11 @@ std::string DumpScreen(const std::vector<platform::Pixel>& pixels, std::string_v
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", zlib);
   PutChunk(png, "IEND", "");
+  return png;
+}
+
+std::string DumpScreen(const std::vector<platform::Pixel>& pixels, std::string_view name) {
+  const std::string png = EncodePng(pixels);
   const std::string file =
       (std::filesystem::temp_directory_path() / (std::string(name) + ".png")).string();
   std::ofstream(file, std::ios::binary).write(png.data(), std::streamsize(png.size()));

@@ -59,6 +59,9 @@ struct ScenarioRun {
   platform::Pixel Window(int x, int y) const;
 };
 
+// The bytes of a PNG file of the window's pixels (kWindowWidth x kWindowHeight of them).
+std::string EncodePng(const std::vector<platform::Pixel>& pixels);
+
 // Writes the window's pixels as a PNG in the temporary folder, for a person to look at when a
 // screen test fails; returns the file's path.
 std::string DumpScreen(const std::vector<platform::Pixel>& pixels, std::string_view name);
