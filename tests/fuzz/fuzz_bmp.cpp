@@ -1,26 +1,33 @@
-// Loading a BMP picture and drawing it on a screen-sized surface: the decoder, the doubling a
-// picture holder does, and the opaque, masked and stretched copies with fuzzed rectangles.
+// Loading a BMP picture and drawing it on the screen: the decoder, the picture holders'
+// loading and doubling (Pictures::DrawPicture, as the picture command uses it), the opaque and
+// the masked copies with fuzzed rectangles, and a stretch of the holder onto the screen.
 //
 // Properties: a file is either refused with a PictureError or decodes to a picture within
-// the limits, with one 0x00RRGGBB pixel per place; doubling makes every picture pixel an
-// exact 2 x 2 block; every copy changes only destination pixels whose source lies inside
+// the limits, with one 0x00RRGGBB pixel per place; the holder keeps it doubled, every picture
+// pixel an exact 2 x 2 block; every copy changes only screen pixels whose source lies inside
 // both surfaces and the rectangle, each to exactly the pixel the copy defines, and leaves
 // every other pixel as it was.
 //
 // Input: 13 bytes of drawing parameters, then the file. The parameters are six signed 16-bit
 // numbers, little-endian, in logical pixels as the picture command passes them (destination
-// x and y, source x and y, width, height), then one byte choosing the copy (0 opaque, 1
-// masked by the picture as decoded, before doubling, 2 the whole picture stretched).
+// x and y, source x and y, width, height), then one byte whose bit 0 draws through a mask (a
+// fixed picture smaller than most) and whose bit 1 then stretches the holder over a rectangle
+// at the destination, its sides 1 plus twice the width and height, modulo 512.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "handheld/bmp_loader.h"
+#include "handheld/glyph_font.h"
+#include "handheld/pictures.h"
 #include "handheld/raster.h"
-#include "platform/platform.h"
+#include "handheld/screen.h"
+#include "platform/headless/headless_platform.h"
+#include "tools/bmp_writer.h"
 
 namespace {
 
@@ -29,9 +36,11 @@ using kiv::handheld::Pixel;
 using kiv::handheld::Surface;
 
 constexpr std::size_t kParameterBytes = 13;
-// Doubling a picture of the largest size costs far more than an input is given; the doubling
-// is the same code at every size, so larger pictures are drawn as they were decoded.
-constexpr std::int64_t kMaxDoubledPixels = 256 * 176;
+// Pictures up to this size are also loaded into a holder and drawn; larger ones, which cost
+// far more time an input than the rest, are only decoded: the doubling is the same code at
+// every size.
+constexpr std::int64_t kMaxDrawnPixels = 512 * 512;
+constexpr int kMaskWidth = 24, kMaskHeight = 16;
 
 std::int16_t Int16At(const std::uint8_t* at) {
   return std::int16_t(std::uint16_t(at[0] | at[1] << 8));
@@ -42,28 +51,36 @@ int Twice(std::int16_t value) {
   return std::int16_t(2 * value);
 }
 
-// What a holder does to a loaded picture: grow it to twice its size, then stretch its
-// top-left quarter over the whole of it.
-Surface Doubled(const Surface& picture) {
-  Surface holder = picture;
-  holder.Resize(holder.width * 2, holder.height);
-  holder.Resize(holder.width, holder.height * 2);
-  kiv::handheld::StretchBlock(holder, 0, 0, holder.width / 2, holder.height / 2, holder, 0, 0,
-                              holder.width, holder.height);
+// What a picture holder draws on: a screen, its glyph font and platform made once per process
+// (finding the font takes far longer than an input), and a folder for the picture files.
+struct Stage {
+  Stage() {
+    std::vector<std::uint32_t> mask;
+    for (int y = 0; y < kMaskHeight; ++y) {
+      for (int x = 0; x < kMaskWidth; ++x) mask.push_back((x + y) % 3 ? 0xFFFFFF : 0x000000);
+    }
+    kiv::tools::WriteBmp(folder.path() / "mask.bmp", kMaskWidth, kMaskHeight, mask);
+  }
+  kiv::fuzz::TempFolder folder;
+  kiv::platform::HeadlessPlatform platform;
+  kiv::handheld::GlyphFont font;
+};
+
+void CheckDoubled(const Surface& holder, const Surface& picture) {
+  if (holder.width != 2 * picture.width || holder.height != 2 * picture.height) {
+    Violated("a holder is not twice the picture's size");
+  }
   for (int y = 0; y < holder.height; ++y) {
     for (int x = 0; x < holder.width; ++x) {
       if (holder.At(x, y) != picture.At(x / 2, y / 2)) Violated("doubling moved a pixel");
     }
   }
-  return holder;
 }
 
 // A screen that shows where it was drawn on: every pixel differs from its neighbours and from
 // every colour a picture can hold (those are below 0x01000000).
-Surface MarkedScreen() {
-  Surface screen(kiv::platform::kWindowWidth, kiv::platform::kWindowHeight);
+void MarkScreen(Surface& screen) {
   for (std::size_t i = 0; i < screen.pixels.size(); ++i) screen.pixels[i] = 0x7F000000 | Pixel(i);
-  return screen;
 }
 
 bool Inside(std::int64_t value, std::int64_t start, std::int64_t length, std::int64_t size) {
@@ -96,13 +113,14 @@ void CheckCopy(const Surface& image, const Surface* mask, int sx, int sy, int wi
   }
 }
 
+// Checks a stretch of the whole of `image` over the rectangle at (dx, dy).
 void CheckStretch(const Surface& image, int dx, int dy, int width, int height,
                   const Surface& before, const Surface& after) {
   for (int y = 0; y < after.height; ++y) {
     for (int x = 0; x < after.width; ++x) {
       Pixel expected = before.At(x, y);
       if (Inside(x, dx, width, after.width) && Inside(y, dy, height, after.height)) {
-        // The whole picture over the rectangle, by nearest pixel.
+        // By nearest pixel.
         const std::int64_t from_x = (std::int64_t(x) - dx) * image.width / width;
         const std::int64_t from_y = (std::int64_t(y) - dy) * image.height / height;
         expected = image.At(int(from_x), int(from_y));
@@ -116,15 +134,17 @@ void CheckStretch(const Surface& image, int dx, int dy, int width, int height,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kParameterBytes) return 0;
-  const int dx = Twice(Int16At(data)), dy = Twice(Int16At(data + 2));
-  const int sx = Twice(Int16At(data + 4)), sy = Twice(Int16At(data + 6));
-  const int width = Twice(Int16At(data + 8)), height = Twice(Int16At(data + 10));
-  const int copy_kind = data[12] % 3;
+  static Stage stage;
+  const std::int16_t dx = Int16At(data), dy = Int16At(data + 2);
+  const std::int16_t sx = Int16At(data + 4), sy = Int16At(data + 6);
+  const std::int16_t width = Int16At(data + 8), height = Int16At(data + 10);
+  const bool masked = data[12] & 1;
+  const bool stretched = data[12] & 2;
+  const std::span<const std::uint8_t> file(data + kParameterBytes, size - kParameterBytes);
 
   Surface picture;
   try {
-    picture = kiv::handheld::DecodeBmp(
-        std::span<const std::uint8_t>(data + kParameterBytes, size - kParameterBytes), "fuzz.bmp");
+    picture = kiv::handheld::DecodeBmp(file, "fuzz.bmp");
   } catch (const kiv::handheld::PictureError&) {
     return 0;
   }
@@ -137,30 +157,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (Pixel pixel : picture.pixels) {
     if (pixel > 0xFFFFFF) Violated("a decoded pixel is no 0x00RRGGBB colour");
   }
+  if (std::int64_t(picture.width) * picture.height > kMaxDrawnPixels) return 0;
 
-  const Surface image = std::int64_t(picture.width) * picture.height * 4 <= kMaxDoubledPixels
-                            ? Doubled(picture)
-                            : picture;
-  const Surface before = MarkedScreen();
-  Surface screen = before;
-  switch (copy_kind) {
-    case 0:
-      kiv::handheld::CopyBlock(image, sx, sy, width, height, screen, dx, dy);
-      CheckCopy(image, nullptr, sx, sy, width, height, dx, dy, before, screen);
-      break;
-    case 1:
-      // The picture as it was decoded masks its doubled self: a mask smaller than its image.
-      kiv::handheld::MaskedCopyBlock(image, picture, sx, sy, width, height, screen, dx, dy);
-      CheckCopy(image, &picture, sx, sy, width, height, dx, dy, before, screen);
-      break;
-    default: {
-      // A stretch visits its whole destination rectangle, so it is kept near the screen's size.
-      const int stretch_width = 1 + (width & 0x1FF), stretch_height = 1 + (height & 0x1FF);
-      kiv::handheld::StretchBlock(image, 0, 0, image.width, image.height, screen, dx, dy,
-                                  stretch_width, stretch_height);
-      CheckStretch(image, dx, dy, stretch_width, stretch_height, before, screen);
-      break;
-    }
+  kiv::fuzz::WriteFile(stage.folder.path() / "fuzz.bmp",
+                       kiv::fuzz::AsText(file.data(), file.size()));
+  kiv::handheld::Screen screen(stage.platform, stage.font);
+  kiv::handheld::Pictures pictures(screen, stage.folder.path());
+  MarkScreen(screen.BackBuffer());
+  Surface before = screen.BackBuffer();
+  pictures.DrawPicture("fuzz.bmp", masked ? "mask.bmp" : "", dx, dy, sx, sy, width, height);
+  CheckDoubled(pictures.Picture1, picture);
+  if (masked &&
+      (pictures.Picture2.width != 2 * kMaskWidth || pictures.Picture2.height != 2 * kMaskHeight)) {
+    Violated("the mask holder is not twice the mask's size");
+  }
+  CheckCopy(pictures.Picture1, masked ? &pictures.Picture2 : nullptr, Twice(sx), Twice(sy),
+            Twice(width), Twice(height), Twice(dx), Twice(dy), before, screen.BackBuffer());
+
+  if (stretched) {
+    // A stretch visits its whole destination rectangle, so it is kept near the screen's size.
+    const int stretch_width = 1 + (Twice(width) & 0x1FF);
+    const int stretch_height = 1 + (Twice(height) & 0x1FF);
+    before = screen.BackBuffer();
+    const Surface& holder = pictures.Picture1;
+    kiv::handheld::StretchBlock(holder, 0, 0, holder.width, holder.height, screen.BackBuffer(),
+                                Twice(dx), Twice(dy), stretch_width, stretch_height);
+    CheckStretch(holder, Twice(dx), Twice(dy), stretch_width, stretch_height, before,
+                 screen.BackBuffer());
   }
   return 0;
 }

@@ -3,7 +3,9 @@
 // Properties of the reader: it reads a bounded number of fields and then reports the end
 // (never reads past it); no field holds a line end; a field holding a double quote (so one
 // that was not quoted) holds no comma and neither begins nor ends with a blank; field lines
-// never go back and never pass the number of lines; a rewind reads the same fields again.
+// never go back and never pass the number of lines; a rewind reads the same fields again, and
+// lines asked for only now and then are the same; a label search stops where reading field
+// after field first meets the label.
 // Properties of the number rule, for every field: blanks anywhere do not change the value;
 // a rounded number either is refused as too large or lies within one half of the value, and
 // a value that fits in 16 bits fits in 32 bits the same.
@@ -97,6 +99,35 @@ void CheckNumberRule(std::string_view field) {
   }
 }
 
+// Label searches: a seek, from wherever the reader stands, stops at the first field that
+// equals the label, exactly where reading field after field would (the same line, the same
+// field after it), and a label that no field equals leaves the reader at the end.
+void CheckSeeks(kiv::scenario::ScriptReader& reader, const std::vector<Field>& fields) {
+  constexpr std::size_t kMaxLabels = 12;
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < fields.size() && labels.size() < kMaxLabels; ++i) {
+    labels.push_back(fields[i].text);
+    // A label that stands in the script only as a part of a field, or not at all.
+    if (fields[i].text.size() > 1) labels.push_back(fields[i].text.substr(1));
+  }
+  for (const std::string& label : labels) {
+    std::size_t first = 0;
+    while (first < fields.size() && fields[first].text != label) ++first;
+    const bool found = reader.SeekField(label);
+    if (found != (first < fields.size())) Violated("a seek found a label reading would not");
+    if (!found) {
+      if (!reader.AtEnd()) Violated("a seek that found nothing did not end at the end");
+      continue;
+    }
+    if (reader.FieldLine() != fields[first].line) Violated("a seek stopped on another line");
+    if (first + 1 < fields.size()) {
+      if (reader.ReadField() != fields[first + 1].text) Violated("a seek stopped elsewhere");
+    } else if (!reader.AtEnd()) {
+      Violated("a seek for the last field did not stop at the end");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -115,13 +146,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckNumberRule(field.text);
   }
 
+  CheckSeeks(reader, fields);
+
+  // Read again after a rewind, asking for the line only now and then: lines are counted
+  // lazily, from the last place asked about.
   reader.Rewind();
-  const std::vector<Field> again = ReadAll(reader, text.size());
-  if (again.size() != fields.size()) Violated("a rewind read another number of fields");
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (again[i].text != fields[i].text || again[i].line != fields[i].line) {
+    if (reader.AtEnd() || reader.ReadField() != fields[i].text) {
       Violated("a rewind read other fields");
     }
+    if (i % 3 == 2 && reader.FieldLine() != fields[i].line) Violated("a line counted apart");
   }
+  if (!reader.AtEnd()) Violated("a rewind read more fields");
   return 0;
 }

@@ -120,15 +120,16 @@ Seeds ScriptFieldSeeds() {
 }
 
 // --- BMP pictures: 13 bytes of drawing parameters, then the file (see fuzz_bmp.cpp) ---
+// The last parameter: bit 0 draws through the mask, bit 1 then stretches.
 
 std::string DrawParameters(std::int16_t dx, std::int16_t dy, std::int16_t sx, std::int16_t sy,
-                           std::int16_t width, std::int16_t height, std::uint8_t copy_kind) {
+                           std::int16_t width, std::int16_t height, std::uint8_t copies) {
   std::string bytes;
   for (std::int16_t value : {dx, dy, sx, sy, width, height}) {
     bytes.push_back(char(std::uint16_t(value) & 0xFF));
     bytes.push_back(char(std::uint16_t(value) >> 8));
   }
-  bytes.push_back(char(copy_kind));
+  bytes.push_back(char(copies));
   return bytes;
 }
 
@@ -153,7 +154,7 @@ Seeds BmpSeeds() {
                kWidth, kHeight, picture,
                {.bits_per_pixel = 4, .compression = BmpCompression::kRle4, .palette = greys})},
       {"rle8_top_down",
-       DrawParameters(-4, 20, 0, 0, 50, 30, 2) + EncodeBmp(kWidth, kHeight, picture,
+       DrawParameters(-4, 20, 0, 0, 50, 30, 3) + EncodeBmp(kWidth, kHeight, picture,
                                                            {.bits_per_pixel = 8,
                                                             .compression = BmpCompression::kRle8,
                                                             .top_down = true,
