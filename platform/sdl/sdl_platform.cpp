@@ -75,7 +75,7 @@ SdlPlatform::SdlPlatform(std::string_view program_name) : music_(audio_, FindSou
 
 SdlPlatform::~SdlPlatform() = default;
 
-void SdlPlatform::CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+void SdlPlatform::CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                                int icon_size) {
   if (!video_.ready) throw std::runtime_error("no display: " + video_.failure);
   window_.reset();

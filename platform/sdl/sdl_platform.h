@@ -27,7 +27,7 @@ class SdlPlatform : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   // Throws std::runtime_error "no display: ..." when there is no display to open it on.
-  void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+  void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                     int icon_size) override;
   void ShowWindow() override;
   void Present(std::span<const Pixel> pixels) override;

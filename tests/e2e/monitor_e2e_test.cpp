@@ -108,6 +108,26 @@ TEST_F(MonitorWindow, FillMatchesTheHeadlessPixelsAndClosingEndsAtOnce) {
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }
 
+TEST_F(MonitorWindow, TheIconIsClearAroundTheHandheld) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "2", "/delay", "600000"}));
+  run.Start();
+  const std::optional<WindowIconImage> icon = display.Icon(run.window);
+  ASSERT_TRUE(icon.has_value()) << "no _NET_WM_ICON";
+  ASSERT_EQ(icon->width * 1000 + icon->height, 32 * 1000 + 32);
+  // The handheld's case spans columns 3..28 and rows 1..30; the desktop shows around it.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const bool on_case = x >= 3 && x <= 28 && y >= 1 && y <= 30;
+      EXPECT_EQ(icon->pixels[std::size_t(y) * 32 + std::size_t(x)] >> 24, on_case ? 0xFFu : 0u)
+          << "icon pixel " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(icon->pixels[1 * 32 + 3], 0xFF555555u);  // the case's dark grey
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+}
+
 // Every window pixel of the drawing area is `colour`.
 bool AllPixels(const Screenshot& shot, platform::Pixel colour) {
   return std::all_of(shot.pixels.begin(), shot.pixels.end(),

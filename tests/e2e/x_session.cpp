@@ -1,5 +1,6 @@
 #include "x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -205,6 +206,33 @@ Screenshot XvfbDisplay::Capture(unsigned long window) {
   }
   XDestroyImage(image);
   return shot;
+}
+
+std::optional<WindowIconImage> XvfbDisplay::Icon(unsigned long window) {
+  Display* display = AsDisplay(display_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* value = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
+                         False, XA_CARDINAL, &type, &format, &items, &left, &value) != Success ||
+      value == nullptr) {
+    return std::nullopt;
+  }
+  // Xlib hands 32-bit items over as longs, whatever the width of a long.
+  const auto* words = reinterpret_cast<const unsigned long*>(value);
+  std::optional<WindowIconImage> icon;
+  if (format == 32 && items >= 2) {
+    const unsigned long width = words[0], height = words[1];
+    if (width > 0 && height > 0 && items - 2 >= width * height) {
+      icon = WindowIconImage{int(width), int(height), {}};
+      for (unsigned long i = 0; i < width * height; ++i) {
+        icon->pixels.push_back(std::uint32_t(words[2 + i]));
+      }
+    }
+  }
+  XFree(value);
+  return icon;
 }
 
 void XvfbDisplay::PressKey(unsigned long window, const std::string& key) {

@@ -50,6 +50,13 @@ struct Screenshot {
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
 };
 
+// A window's icon as the desktop reads it from _NET_WM_ICON: the first image it holds.
+struct WindowIconImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
+};
+
 class XvfbDisplay {
  public:
   XvfbDisplay();  // starts a server on a free display number and waits until it answers
@@ -72,6 +79,8 @@ class XvfbDisplay {
   // The size of a window's drawing area.
   std::pair<int, int> WindowSize(unsigned long window);
   Screenshot Capture(unsigned long window);
+  // Nothing when the window has no icon property.
+  std::optional<WindowIconImage> Icon(unsigned long window);
   // Gives the window the keyboard and presses (and releases) a key, by its X key name.
   void PressKey(unsigned long window, const std::string& key);
   void HoldKeys(unsigned long window, const std::vector<std::string>& keys,

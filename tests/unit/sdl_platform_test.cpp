@@ -55,7 +55,7 @@ void PushKeyDown(SDL_Keycode code, SDL_Scancode scancode) {
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void MakeWindow() {
-    const std::vector<Pixel> icon(kIconSize * kIconSize, 0x203040);
+    const std::vector<IconPixel> icon(kIconSize * kIconSize, 0xFF203040);
     platform_.CreateWindow("Orvane Duvix Monitor", icon, kIconSize);
     platform_.ShowWindow();
     window_ = platform_.WindowHandle();
