@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/message_text.h"
+
 namespace kiv::platform {
 
 namespace {
@@ -76,7 +78,8 @@ bool HeadlessPlatform::QueryKey(Key key) {
 
 void HeadlessPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                                       MessageIcon icon) {
-  message_boxes_.push_back({std::string(title_utf8), std::string(text_utf8), icon});
+  // Broken into lines as the desktop's box shows it.
+  message_boxes_.push_back({std::string(title_utf8), WrapMessageText(text_utf8), icon});
 }
 
 void HeadlessPlatform::PlayWave(const std::filesystem::path& file, WaveMode mode) {

@@ -68,7 +68,7 @@ class HeadlessMusicDevice : public SequencerDevice {
 
 struct RecordedMessageBox {
   std::string title;  // UTF-8
-  std::string text;   // UTF-8
+  std::string text;   // UTF-8, broken into lines as a desktop box shows it
   MessageIcon icon;
 };
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/message_text.h"
 #include "platform/sdl/desktop_connection.h"
 #include "platform/sdl/soundfont.h"
 
@@ -165,8 +166,11 @@ void SdlPlatform::Pace() {
 void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                                  MessageIcon icon) {
   const std::string title(title_utf8);
-  const std::string text(text_utf8);
-  SDL_Window* parent = window_ ? window_->Handle() : nullptr;
+  const std::string text = WrapMessageText(text_utf8);
+  // Without a frame around the window, a box over it would be misplaced (see
+  // IsFramedByWindowManager); with no parent, SDL centres the box on the screen.
+  SDL_Window* parent =
+      window_ && IsFramedByWindowManager(window_->Handle()) ? window_->Handle() : nullptr;
   if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), title.c_str(), text.c_str(), parent) != 0) {
     std::cerr << title << ": " << text << '\n';
   }

@@ -35,7 +35,8 @@ class SdlPlatform : public Platform {
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override;
   void Pace() override;
-  // A desktop message box, or "title: text" on standard error when none can be shown.
+  // A desktop message box, its text broken into lines of a width that fits on any screen, or
+  // "title: text" on standard error when none can be shown.
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
   MusicDevice& Music() override { return music_; }

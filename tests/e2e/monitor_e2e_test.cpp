@@ -128,6 +128,22 @@ TEST_F(MonitorWindow, TheIconIsClearAroundTheHandheld) {
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }
 
+TEST_F(MonitorWindow, AFailureBoxFitsOnTheScreenAndEndsTheRunWhenClosed) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "text"}));
+  run.Start();
+  const auto box = display.FindTopLevelWindow(kTitle, 10s, run.window);
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  const auto [screen_width, screen_height] = display.ScreenSize();
+  const auto [x, y] = display.WindowPosition(*box);
+  const auto [width, height] = display.WindowSize(*box);
+  EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= screen_width && y + height <= screen_height)
+      << width << "x" << height << " at " << x << "," << y << " on " << screen_width << "x"
+      << screen_height;
+  display.PressKey(*box, "Return");
+  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(1));
+}
+
 // Every window pixel of the drawing area is `colour`.
 bool AllPixels(const Screenshot& shot, platform::Pixel colour) {
   return std::all_of(shot.pixels.begin(), shot.pixels.end(),

@@ -157,7 +157,8 @@ std::optional<unsigned long> XvfbDisplay::FindWindow(const std::string& title,
 }
 
 std::optional<unsigned long> XvfbDisplay::FindTopLevelWindow(const std::string& title,
-                                                             std::chrono::milliseconds timeout) {
+                                                             std::chrono::milliseconds timeout,
+                                                             unsigned long other_than) {
   Display* display = AsDisplay(display_);
   const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -169,6 +170,7 @@ std::optional<unsigned long> XvfbDisplay::FindTopLevelWindow(const std::string& 
     std::optional<unsigned long> found;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
       for (unsigned i = 0; i < count && !found; ++i) {
+        if (children[i] == other_than) continue;
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, left = 0;
@@ -192,6 +194,20 @@ std::pair<int, int> XvfbDisplay::WindowSize(unsigned long window) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(AsDisplay(display_), window, &attributes);
   return {attributes.width, attributes.height};
+}
+
+std::pair<int, int> XvfbDisplay::WindowPosition(unsigned long window) {
+  Display* display = AsDisplay(display_);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+std::pair<int, int> XvfbDisplay::ScreenSize() {
+  Display* display = AsDisplay(display_);
+  return {DisplayWidth(display, DefaultScreen(display)),
+          DisplayHeight(display, DefaultScreen(display))};
 }
 
 Screenshot XvfbDisplay::Capture(unsigned long window) {

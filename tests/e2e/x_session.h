@@ -74,10 +74,15 @@ class XvfbDisplay {
   // The same search on the test's own connection, by the UTF-8 title (_NET_WM_NAME) of the
   // top-level windows: xdotool does not read titles stored as UTF-8 text, as message boxes'
   // are.
+  // `other_than` is passed over: a message box may share its window's title.
   std::optional<unsigned long> FindTopLevelWindow(const std::string& title,
-                                                  std::chrono::milliseconds timeout);
+                                                  std::chrono::milliseconds timeout,
+                                                  unsigned long other_than = 0);
   // The size of a window's drawing area.
   std::pair<int, int> WindowSize(unsigned long window);
+  // Where a top-level window's top left corner is on the screen.
+  std::pair<int, int> WindowPosition(unsigned long window);
+  std::pair<int, int> ScreenSize();
   Screenshot Capture(unsigned long window);
   // Nothing when the window has no icon property.
   std::optional<WindowIconImage> Icon(unsigned long window);

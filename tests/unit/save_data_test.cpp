@@ -245,7 +245,7 @@ TEST(LoadData, ABrokenSaveEndsInAWarningBox) {
     EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
     EXPECT_NE(box.text.find("kivdata.dat"), std::string::npos) << box.text;
     for (const std::string& part : broken.told) {
-      EXPECT_NE(box.text.find(part), std::string::npos) << box.text;
+      EXPECT_NE(OnOneLine(box.text).find(part), std::string::npos) << box.text;
     }
     if (!broken.bytes.empty()) {
       EXPECT_EQ(run.folder.Read("kivdata.dat"), broken.bytes);
@@ -299,7 +299,7 @@ TEST(SaveData, ASaveThatCannotBeWrittenEndsTheRunAndKeepsTheOldSave) {
   ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
   const auto& box = run.platform.MessageBoxes().front();
   EXPECT_EQ(box.icon, platform::MessageIcon::Error);
-  EXPECT_NE(box.text.find("cannot be saved"), std::string::npos) << box.text;
+  EXPECT_NE(OnOneLine(box.text).find("cannot be saved"), std::string::npos) << box.text;
   EXPECT_NE(box.text.find((run.folder.path() / "kivdata.dat.tmp").string()), std::string::npos)
       << box.text;
   EXPECT_EQ(run.folder.Read("kivdata.dat"), old_save);

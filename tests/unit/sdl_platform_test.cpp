@@ -159,6 +159,14 @@ TEST(SdlPlatformWithoutDisplay, CreateWindowThrowsAndMessagesGoToStandardError) 
   ::testing::internal::CaptureStderr();
   platform.ShowMessageBox("Orvane Duvix Monitor", "ラベルがありません", MessageIcon::Error);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Orvane Duvix Monitor: ラベルがありません\n");
+  ::testing::internal::CaptureStderr();
+  platform.ShowMessageBox("Orvane Duvix Monitor",
+                          "The script ends where a command still needs a field: a field was read "
+                          "after the end of the script.",
+                          MessageIcon::Error);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Orvane Duvix Monitor: The script ends where a command still needs a field: a field\n"
+            "was read after the end of the script.\n");
 }
 
 TEST(SdlPlatformWithoutAudio, SaysOnceWhyMusicIsSilentAndOpensNothing) {
