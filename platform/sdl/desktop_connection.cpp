@@ -38,4 +38,16 @@ bool IsFramedByWindowManager(SDL_Window* window) {
   return true;  // other window systems place a box over its parent themselves
 }
 
+bool DisplayAnswers(const char* name) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = XOpenDisplay(name);
+  if (display == nullptr) return false;
+  XCloseDisplay(display);
+  return true;
+#else
+  (void)name;
+  return false;
+#endif
+}
+
 }  // namespace kiv::platform

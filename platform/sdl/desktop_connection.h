@@ -16,4 +16,7 @@ int DesktopConnection(SDL_Window* window);
 // partly off the screen.
 bool IsFramedByWindowManager(SDL_Window* window);
 
+// Whether the X display `name` (":0", "host:1.0") accepts a connection now.
+bool DisplayAnswers(const char* name);
+
 }  // namespace kiv::platform

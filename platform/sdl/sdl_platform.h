@@ -19,8 +19,10 @@ namespace kiv::platform {
 class SdlPlatform : public Platform {
  public:
   // Starts SDL's video and audio. Without a display it still starts, so that message boxes
-  // reach standard error; CreateWindow then throws. Without an audio device or a soundfont
-  // music is silent, and `program_name` heads the one line on standard error that says why.
+  // reach standard error; CreateWindow then throws. A display that is named but does not
+  // answer is given a few seconds before it counts as absent. Without an audio device or a
+  // soundfont music is silent, and `program_name` heads the one line on standard error that says
+  // why.
   explicit SdlPlatform(std::string_view program_name = "kiv_moni");
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;

@@ -35,7 +35,8 @@ class MonitorRun {
         std::make_unique<Process>(std::vector<std::string>{(folder.path() / "kiv_moni").string()},
                                   env, folder.path(), folder.path() / "output.txt");
     auto found = display_.FindWindow(kTitle, 10s);
-    ASSERT_TRUE(found.has_value()) << "no window titled " << kTitle;
+    ASSERT_TRUE(found.has_value())
+        << "no window titled " << kTitle << "; the monitor said: " << folder.Read("output.txt");
     window = *found;
   }
 

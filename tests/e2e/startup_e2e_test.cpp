@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "../unit/scenario_harness.h"
 #include "x_session.h"
@@ -29,14 +31,36 @@ TEST(MonitorStartup, WithoutAJapaneseFontItNamesThePackageAndFails) {
   EXPECT_NE(result.output.find("fonts-ipafont-gothic"), std::string::npos) << result.output;
 }
 
-TEST(MonitorStartup, WithoutADisplayItSaysSoAndFails) {
+TEST(MonitorStartup, WithoutADisplayItSaysWhichAndFails) {
   testing::TempFolder folder;
   std::filesystem::copy_file(KIV_MONI_PATH, folder.path() / "kiv_moni");
   folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+  const std::string display = XvfbDisplay::UnusedName();
   const CommandResult result = RunCommand({(folder.path() / "kiv_moni").string()},
-                                          {{"DISPLAY", ":9999"}, {"SDL_AUDIODRIVER", "dummy"}});
+                                          {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}});
   EXPECT_NE(result.status, 0);
-  EXPECT_FALSE(result.output.empty());
+  EXPECT_NE(testing::OnOneLine(result.output).find("the display " + display + " does not answer"),
+            std::string::npos)
+      << result.output;
+}
+
+// A display that does not answer the first attempt (still starting, or too busy) is tried
+// again for a few seconds before the monitor calls it absent.
+TEST(MonitorStartup, ADisplayThatAnswersAMomentLateGetsTheWindow) {
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_MONI_PATH, folder.path() / "kiv_moni");
+  folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/fill", "1", "/delay", "600000"}));
+  const std::string name = XvfbDisplay::UnusedName();
+  Process monitor({(folder.path() / "kiv_moni").string()},
+                  {{"DISPLAY", name}, {"SDL_AUDIODRIVER", "dummy"}}, folder.path(),
+                  folder.path() / "output.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(monitor.Running()) << folder.Read("output.txt");
+  XvfbDisplay display(name);
+  const auto window = display.FindWindow("Orvane Duvix Monitor", std::chrono::seconds(10));
+  ASSERT_TRUE(window.has_value()) << "the monitor said: " << folder.Read("output.txt");
+  display.RequestClose(*window);
+  EXPECT_EQ(monitor.WaitFor(std::chrono::seconds(3)), std::optional<int>(0));
 }
 
 TEST(MonitorStartup, WithoutAnAudioDeviceItSaysSoInOneLineAndRuns) {

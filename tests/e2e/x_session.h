@@ -30,6 +30,8 @@ class Process {
   // The exit status once the program has ended within `timeout`; nothing if it still runs.
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);
   bool Running();
+  // Asks the program to end, and gives it `grace` to do so.
+  void Stop(std::chrono::milliseconds grace);
 
  private:
   pid_t pid_ = -1;
@@ -59,7 +61,11 @@ struct WindowIconImage {
 
 class XvfbDisplay {
  public:
-  XvfbDisplay();  // starts a server on a free display number and waits until it answers
+  XvfbDisplay();  // starts a server on a display number it finds free, and connects to it
+  // A server on the display `name` (":N"), waited for until it answers.
+  explicit XvfbDisplay(std::string name);
+  // A display name that no server uses now, nor is likely to take soon.
+  static std::string UnusedName();
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
