@@ -7,6 +7,8 @@ packages=(
   g++ cmake make pkg-config
   # window, keyboard and audio; MIDI synthesis; its General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
+  # alsa-lib, only to keep its own error lines off the terminal
+  libasound2-dev
   # the Japanese gothic face and the libraries that find and rasterise it
   fonts-ipafont-gothic libfontconfig-dev libfreetype-dev
   # tests and benchmarks

@@ -68,7 +68,7 @@ class HeadlessMusicDevice : public SequencerDevice {
 
 struct RecordedMessageBox {
   std::string title;  // UTF-8
-  std::string text;   // UTF-8
+  std::string text;   // UTF-8, broken into lines as a desktop box shows it
   MessageIcon icon;
 };
 
@@ -101,7 +101,8 @@ class HeadlessPlatform : public Platform {
   const std::string& WindowTitle() const { return title_; }
   bool WindowCreated() const { return created_; }
   bool WindowShown() const { return shown_; }
-  const std::vector<Pixel>& Icon() const { return icon_; }
+  const std::vector<IconPixel>& Icon() const { return icon_; }
+  int IconSize() const { return icon_size_; }
   // The pixels the window shows now: the last presented frame.
   const std::vector<Pixel>& Shown() const { return shown_pixels_; }
   int PresentCount() const { return present_count_; }
@@ -113,7 +114,7 @@ class HeadlessPlatform : public Platform {
   bool CloseDelivered() const { return close_delivered_; }
 
   // --- the platform ---
-  void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+  void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                     int icon_size) override;
   void ShowWindow() override { shown_ = true; }
   void Present(std::span<const Pixel> pixels) override;
@@ -149,7 +150,8 @@ class HeadlessPlatform : public Platform {
   std::string title_;
   bool created_ = false;
   bool shown_ = false;
-  std::vector<Pixel> icon_;
+  std::vector<IconPixel> icon_;
+  int icon_size_ = 0;
   std::vector<Pixel> shown_pixels_;
   int present_count_ = 0;
   std::uint64_t pump_count_ = 0;
