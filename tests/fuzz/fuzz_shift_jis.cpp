@@ -8,7 +8,8 @@
 // Shift-JIS and back; ASCII stays as it is both ways. Properties of the mapping: the path has
 // one entry under the folder for each part of the name; an entry differs from the part the
 // author wrote only when the part as written does not exist, and then it is an existing entry
-// of the same length (only the letter case differs).
+// of the same length as the part converted (only the letter case differs) or as its raw
+// Shift-JIS bytes (a name unpacked from an archive without conversion).
 
 #include <cstddef>
 #include <cstdint>
@@ -129,14 +130,15 @@ class NameFolder {
   kiv::fuzz::TempFolder folder_;
 };
 
-// The parts of a name between separators, as the author wrote them (converted to UTF-8).
-std::vector<std::string> NameParts(std::string_view shift_jis_name) {
+// The parts of a name between separators, as the author wrote them: their Shift-JIS bytes,
+// split by characters so that a trail byte 0x5C is no separator.
+std::vector<std::string> RawNameParts(std::string_view shift_jis_name) {
   std::vector<std::string> parts(1);
-  for (char c : sjis::ToUtf8(shift_jis_name)) {
-    if (c == '/' || c == '\\') {
+  for (std::string_view c : sjis::SplitCharacters(shift_jis_name)) {
+    if (c == "/" || c == "\\") {
       if (!parts.back().empty()) parts.emplace_back();
     } else {
-      parts.back().push_back(c);
+      parts.back() += c;
     }
   }
   if (parts.back().empty()) parts.pop_back();
@@ -147,7 +149,9 @@ void CheckNameMapping(std::string_view name) {
   static const NameFolder names;
   const std::filesystem::path& folder = names.path();
   const std::filesystem::path mapped = kiv::MapScriptFileName(folder, name);
-  const std::vector<std::string> parts = NameParts(name);
+  const std::vector<std::string> raw_parts = RawNameParts(name);
+  std::vector<std::string> parts;
+  for (const std::string& raw : raw_parts) parts.push_back(sjis::ToUtf8(raw));
 
   std::vector<std::string> entries;
   for (const auto& entry : mapped.lexically_relative(folder)) {
@@ -169,7 +173,9 @@ void CheckNameMapping(std::string_view name) {
       if (!std::filesystem::exists(at / entries[i], error)) {
         Violated("a part was mapped to a name that does not exist");
       }
-      if (entries[i].size() != parts[i].size()) Violated("a mapping changed more than case");
+      if (entries[i].size() != parts[i].size() && entries[i].size() != raw_parts[i].size()) {
+        Violated("a mapping changed more than case");
+      }
     }
     at /= entries[i];
   }
