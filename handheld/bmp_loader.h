@@ -1,9 +1,19 @@
 #pragma once
 
 // Reading BMP pictures into surfaces of 0x00RRGGBB pixels, top row first, colours exactly as
-// the file holds them. Read: 1, 4 and 8 bits per pixel through a palette, 8 and 4 bits also
-// run-length encoded, 16 bits in 5-5-5 or through channel masks (5-6-5 and others), 24 bits,
-// 32 bits plain or through channel masks; rows from the bottom up or from the top down.
+// the file holds them, by a decoder of our own, so every platform draws the same pixels.
+// Read: the OS/2 1.x header of 12 bytes and the 40-byte one with its successors (52, 56, 108,
+// 124 bytes); 1, 4 and 8 bits per pixel through a palette, 8 and 4 bits also run-length
+// encoded, 16 bits in 5-5-5 or through channel masks (5-6-5 and others), 24 bits, 32 bits
+// plain or through channel masks (with or without an alpha mask, which is ignored); rows from
+// the bottom up or from the top down.
+//
+// A channel of fewer than 8 bits is widened by repeating its bits (5-bit 31 is 255, 16 is
+// 132). A pixel naming a colour past the end of its palette fails the picture, as does one
+// naming a palette colour that the file ends before. Pixels the run-length codes skip take
+// the palette's first colour; codes that run past the end of a row or past the last row are
+// dropped there. Layouts beyond these (JPEG or PNG inside a BMP, 2 bits per pixel, more than
+// one plane) fail with the reason.
 
 #include <cstdint>
 #include <filesystem>

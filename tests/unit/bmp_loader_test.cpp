@@ -120,6 +120,274 @@ INSTANTIATE_TEST_SUITE_P(
         Kind{"Bits32Masks", {.bits_per_pixel = 32, .compression = BmpCompression::kBitfields}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- tiny files written by hand: literal bytes in, literal pixels out ---
+
+using namespace std::string_literals;
+
+std::string Le16(std::uint32_t value) {
+  return {char(value & 0xFF), char((value >> 8) & 0xFF)};
+}
+
+std::string Le32(std::uint32_t value) {
+  return Le16(value & 0xFFFF) + Le16(value >> 16);
+}
+
+// The parts of a file with a 40-byte information header, or a longer one whose bytes past the
+// first 40 are `header_tail` and zeros. `between` follows the header (channel masks, a
+// palette); the pixel data begin right after it unless `offset` says otherwise.
+struct InfoParts {
+  std::int32_t width = 1;
+  std::int32_t height = 1;
+  std::uint32_t bits = 24;
+  std::uint32_t compression = 0;
+  std::uint32_t colours_used = 0;
+  std::string between = {};
+  std::string pixels = {};
+  std::uint32_t header_size = 40;
+  std::string header_tail = {};
+  std::int64_t offset = -1;
+  std::uint32_t planes = 1;
+};
+
+std::string Info(const InfoParts& parts) {
+  std::string header = Le32(parts.header_size) + Le32(std::uint32_t(parts.width)) +
+                       Le32(std::uint32_t(parts.height)) + Le16(parts.planes) + Le16(parts.bits) +
+                       Le32(parts.compression) + Le32(std::uint32_t(parts.pixels.size())) +
+                       Le32(2835) + Le32(2835) + Le32(parts.colours_used) + Le32(0);
+  header += parts.header_tail;
+  header.resize(parts.header_size, '\0');
+  const std::size_t offset =
+      parts.offset >= 0 ? std::size_t(parts.offset) : 14 + header.size() + parts.between.size();
+  const std::string body = header + parts.between + parts.pixels;
+  return "BM" + Le32(std::uint32_t(14 + body.size())) + Le32(0) + Le32(std::uint32_t(offset)) +
+         body;
+}
+
+// A file with the 12-byte OS/2 1.x header: 16-bit sizes, the palette as blue-green-red triples.
+std::string Core(std::uint32_t width, std::uint32_t height, std::uint32_t bits,
+                 const std::string& palette, const std::string& pixels) {
+  const std::string body =
+      Le32(12) + Le16(width) + Le16(height) + Le16(1) + Le16(bits) + palette + pixels;
+  return "BM" + Le32(std::uint32_t(14 + body.size())) + Le32(0) +
+         Le32(std::uint32_t(14 + 12 + palette.size())) + body;
+}
+
+// Palette entries: blue, green, red, unused.
+const std::string kWhiteEntry = "\xFF\xFF\xFF\0"s;
+const std::string kBlackEntry = "\0\0\0\0"s;
+const std::string kRedEntry = "\0\0\xFF\0"s;
+const std::string kGreenEntry = "\0\xFF\0\0"s;
+const std::string kBlueEntry = "\xFF\0\0\0"s;
+constexpr Pixel kW = 0xFFFFFF, kK = 0x000000, kR = 0xFF0000, kG = 0x00FF00, kB = 0x0000FF;
+
+// Sixteen greys, entry i being 0x0i0i0i.
+std::string SixteenGreys() {
+  std::string palette;
+  for (char i = 0; i < 16; ++i) palette += std::string{i, i, i, 0};
+  return palette;
+}
+
+struct LiteralFile {
+  const char* name;
+  std::string bytes;
+  int width;
+  int height;
+  std::vector<Pixel> pixels;  // top row first
+  friend void PrintTo(const LiteralFile& file, std::ostream* out) { *out << file.name; }
+};
+
+class BmpLiteralFiles : public ::testing::TestWithParam<LiteralFile> {};
+
+TEST_P(BmpLiteralFiles, DecodeToTheirPixels) {
+  const Surface picture = DecodeBmp(Bytes(GetParam().bytes), "literal.bmp");
+  ASSERT_EQ(picture.width, GetParam().width);
+  ASSERT_EQ(picture.height, GetParam().height);
+  EXPECT_EQ(picture.pixels, GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BmpLiteralFiles,
+    ::testing::Values(
+        // Rows bottom up, 1 byte of bits padded to 4: the bottom row is 101, the top 011.
+        LiteralFile{"Core1Bit",
+                    Core(3, 2, 1, "\0\0\xFF\xFF\0\0"s, "\xA0\0\0\0\x60\0\0\0"s),
+                    3,
+                    2,
+                    {kR, kB, kB, kB, kR, kB}},
+        LiteralFile{"Core24Bit",
+                    Core(2, 1, 24, "", "\x01\x02\x03\x04\x05\x06\0\0"s),
+                    2,
+                    1,
+                    {0x030201, 0x060504}},
+        // Nine pixels cross into a second byte; the palette is as long as the header says.
+        LiteralFile{"Info1BitAcrossBytes",
+                    Info({.width = 9,
+                          .bits = 1,
+                          .colours_used = 2,
+                          .between = kBlackEntry + kWhiteEntry,
+                          .pixels = "\x81\x80\0\0"s}),
+                    9,
+                    1,
+                    {kW, kK, kK, kK, kK, kK, kK, kW, kW}},
+        // No colour count: the palette has all 16, and index 15 is its last.
+        LiteralFile{
+            "Info4BitAllColours",
+            Info({.width = 3, .bits = 4, .between = SixteenGreys(), .pixels = "\xF0\x90\0\0"s}),
+            3,
+            1,
+            {0x0F0F0F, 0x000000, 0x090909}},
+        LiteralFile{"Info8BitTopDown",
+                    Info({.width = 2,
+                          .height = -2,
+                          .bits = 8,
+                          .colours_used = 3,
+                          .between = kRedEntry + kGreenEntry + kBlueEntry,
+                          .pixels = "\x00\x01\0\0\x02\x02\0\0"s}),
+                    2,
+                    2,
+                    {kR, kG, kB, kB}},
+        // The palette of a 52-byte header begins after it, at byte 66.
+        LiteralFile{"V2Header8Bit",
+                    Info({.bits = 8,
+                          .colours_used = 1,
+                          .between = "\x10\x20\x30\0"s,
+                          .pixels = "\0\0\0\0"s,
+                          .header_size = 52}),
+                    1,
+                    1,
+                    {0x302010}},
+        // Four bytes between the header and the pixels that a reader must skip.
+        LiteralFile{"PixelsWhereTheOffsetSays",
+                    Info({.between = "\xEE\xEE\xEE\xEE"s, .pixels = "\x10\x20\x30\0"s}),
+                    1,
+                    1,
+                    {0x302010}},
+        // Bottom row: a run of 2, end of row. Middle: 3 as they are (and a pad byte), end of
+        // row. Top: a jump to x 1, a run of 1, the end. Skipped pixels are colour 0.
+        LiteralFile{"Rle8EveryCode",
+                    Info({.width = 4,
+                          .height = 3,
+                          .bits = 8,
+                          .compression = 1,
+                          .colours_used = 3,
+                          .between = kWhiteEntry + kRedEntry + kBlueEntry,
+                          .pixels = "\x02\x01\x00\x00"
+                                    "\x00\x03\x02\x01\x02\x00\x00\x00"
+                                    "\x00\x02\x01\x00\x01\x02\x00\x01"s}),
+                    4,
+                    3,
+                    {kW, kB, kW, kW, kB, kR, kB, kW, kR, kR, kW, kW}},
+        // Bottom row: a run of 5 alternating 1 and 2, end of row. Top: 5 indices as they are
+        // in 3 bytes and a pad byte, the end.
+        LiteralFile{"Rle4EveryCode",
+                    Info({.width = 5,
+                          .height = 2,
+                          .bits = 4,
+                          .compression = 2,
+                          .colours_used = 3,
+                          .between = kWhiteEntry + kRedEntry + kBlueEntry,
+                          .pixels = "\x05\x12\x00\x00"
+                                    "\x00\x05\x21\x21\x20\x00\x00\x01"s}),
+                    5,
+                    2,
+                    {kB, kR, kB, kR, kB, kR, kB, kR, kB, kR}},
+        // Bottom row: 1 pixel, end of row. Top row: a run of 3 in a row of 2 loses its third
+        // pixel rather than spilling onto the row below; a jump past the picture and the run
+        // after it are dropped.
+        LiteralFile{"Rle8RunsPastTheRowAreDropped",
+                    Info({.width = 2,
+                          .height = 2,
+                          .bits = 8,
+                          .compression = 1,
+                          .colours_used = 3,
+                          .between = kWhiteEntry + kRedEntry + kBlueEntry,
+                          .pixels = "\x01\x02\x00\x00\x03\x01\x00\x02\x05\x05\x04\x01\x00\x01"s}),
+                    2,
+                    2,
+                    {kR, kR, kB, kW}},
+        // 5-5-5: 31 is 255, 16 is 132, 1 is 8, and the top bit is not a colour.
+        LiteralFile{"Bits16Default555",
+                    Info({.width = 4, .bits = 16, .pixels = "\x00\x7C\x00\x40\x01\x00\xFF\xFF"s}),
+                    4,
+                    1,
+                    {0xFF0000, 0x840000, 0x000008, 0xFFFFFF}},
+        // 5-6-5 masks after the 40-byte header: 6-bit 63 is 255 and 32 is 130.
+        LiteralFile{"Bits16Masks565",
+                    Info({.width = 3,
+                          .bits = 16,
+                          .compression = 3,
+                          .between = "\x00\xF8\0\0\xE0\x07\0\0\x1F\0\0\0"s,
+                          .pixels = "\xE0\x07\x00\x04\x1F\xF8\0\0"s}),
+                    3,
+                    1,
+                    {0x00FF00, 0x008200, 0xFF00FF}},
+        // 4-4-4 masks inside a 56-byte header, which adds an alpha mask, ignored.
+        LiteralFile{"Bits16Masks444InV3Header",
+                    Info({.width = 2,
+                          .bits = 16,
+                          .compression = 3,
+                          .pixels = "\x08\x0F\xF0\xF0"s,
+                          .header_size = 56,
+                          .header_tail = "\x00\x0F\0\0\xF0\0\0\0\x0F\0\0\0\0\xF0\0\0"s}),
+                    2,
+                    1,
+                    {0xFF0088, 0x00FF00}},
+        // Masks with alpha: four masks after the 40-byte header.
+        LiteralFile{"Bits16AlphaMasks",
+                    Info({.bits = 16,
+                          .compression = 6,
+                          .between = "\x00\x7C\0\0\xE0\x03\0\0\x1F\0\0\0\x00\x80\0\0"s,
+                          .pixels = "\xE0\x83\0\0"s}),
+                    1,
+                    1,
+                    {0x00FF00}},
+        LiteralFile{"Bits24RowsPadded",
+                    Info({.height = 2, .pixels = "\x01\x02\x03\0\x04\x05\x06\0"s}),
+                    1,
+                    2,
+                    {0x060504, 0x030201}},
+        LiteralFile{"Bits32PlainIgnoresTheFourthByte",
+                    Info({.width = 2, .bits = 32, .pixels = "\x01\x02\x03\xFF\x04\x05\x06\x00"s}),
+                    2,
+                    1,
+                    {0x030201, 0x060504}},
+        LiteralFile{"Bits32MasksRedFirst",
+                    Info({.bits = 32,
+                          .compression = 3,
+                          .between = "\xFF\0\0\0\0\xFF\0\0\0\0\xFF\0"s,
+                          .pixels = "\x11\x22\x33\x00"s}),
+                    1,
+                    1,
+                    {0x112233}},
+        // 10-bit channels keep their top 8 bits: 0x3FF, 0x200 and 0x001.
+        LiteralFile{"Bits32Masks101010",
+                    Info({.bits = 32,
+                          .compression = 3,
+                          .between = "\x00\x00\xF0\x3F\x00\xFC\x0F\x00\xFF\x03\x00\x00"s,
+                          .pixels = "\x01\x00\xF8\x3F"s}),
+                    1,
+                    1,
+                    {0xFF8000}},
+        // Masks inside a 108-byte header, red in the lowest byte.
+        LiteralFile{"V4HeaderMasks",
+                    Info({.bits = 32,
+                          .compression = 3,
+                          .pixels = "\x01\x02\x03\x04"s,
+                          .header_size = 108,
+                          .header_tail = "\xFF\0\0\0\0\xFF\0\0\0\0\xFF\0\0\0\0\xFF"s}),
+                    1,
+                    1,
+                    {0x010203}},
+        // The mask fields of a 124-byte header mean nothing without the masks compression.
+        LiteralFile{"V5HeaderPlain24",
+                    Info({.pixels = "\x01\x02\x03\0"s,
+                          .header_size = 124,
+                          .header_tail = "\xFF\0\0\0\0\xFF\0\0\0\0\xFF\0"s}),
+                    1,
+                    1,
+                    {0x030201}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- files that are no readable picture ---
 
 std::string ValidFile(const BmpOptions& options = {}) {
@@ -212,6 +480,91 @@ INSTANTIATE_TEST_SUITE_P(
                 Cut(ValidFile({.bits_per_pixel = 8, .compression = BmpCompression::kRle8}), 10),
                 "no readable BMP"},
         BadFile{"RunOutsideThePalette", RunOutsideThePalette(), "colour 200 of a palette of 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Hand-written files that break one rule each.
+const std::string kFourColours = kWhiteEntry + kRedEntry + kGreenEntry + kBlueEntry;
+
+std::string Rle8(const std::string& codes) {
+  return Info({.width = 2,
+               .bits = 8,
+               .compression = 1,
+               .colours_used = 4,
+               .between = kFourColours,
+               .pixels = codes});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMade, BmpBadFiles,
+    ::testing::Values(
+        BadFile{"TwoPlanes", Info({.pixels = "\1\2\3\0"s, .planes = 2}), "2 colour planes"},
+        BadFile{"NoPlanes", Info({.pixels = "\1\2\3\0"s, .planes = 0}), "0 colour planes"},
+        BadFile{"TwoBits", Info({.bits = 2, .between = kFourColours, .pixels = "\0\0\0\0"s}),
+                "2 bits per pixel"},
+        BadFile{"NoBits", Info({.bits = 0, .pixels = "\0\0\0\0"s}), "0 bits per pixel"},
+        BadFile{"EmbeddedPng", Info({.bits = 0, .compression = 5, .pixels = "\x89PNG"s}),
+                "compression 5 (a PNG picture inside the BMP) is not supported"},
+        BadFile{"MasksAt24Bits",
+                Info({.compression = 3, .between = std::string(12, '\xFF'), .pixels = "\1\2\3\0"s}),
+                "compression 3 (channel masks) needs 16 or 32 bits per pixel, not 24"},
+        BadFile{"Rle4AtEightBits",
+                Info({.bits = 8,
+                      .compression = 2,
+                      .colours_used = 1,
+                      .between = kWhiteEntry,
+                      .pixels = "\0\1"s}),
+                "compression 2 (4-bit run-length encoding) needs 4 bits"},
+        BadFile{"Os2Huffman",
+                Info({.bits = 1,
+                      .compression = 3,
+                      .between = kWhiteEntry + kBlackEntry,
+                      .pixels = "\0\0\0\0"s,
+                      .header_size = 64}),
+                "compression 3 (an OS/2 compression) is not supported"},
+        BadFile{"MasksCut", Info({.bits = 16, .compression = 3, .between = "\0\xF8\0\0"s}),
+                "header is cut short"},
+        BadFile{"MaskWithAHole",
+                Info({.bits = 16,
+                      .compression = 3,
+                      .between = "\xF0\xF0\0\0\0\0\0\0\x0F\0\0\0"s,
+                      .pixels = "\0\0\0\0"s}),
+                "red channel mask 0x0000F0F0 is not one run of bits"},
+        BadFile{"HeaderLongerThanTheFile", Patched(14, 0xFFFFFFF0), "header is cut short"},
+        BadFile{"PixelsInsideTheHeader", Info({.pixels = "\1\2\3\0"s, .offset = 20}),
+                "begin at byte 20, inside its header of 54 bytes"},
+        BadFile{"PixelsInsideTheMasks",
+                Info({.bits = 16,
+                      .compression = 3,
+                      .between = "\x00\x7C\0\0\xE0\x03\0\0\x1F\0\0\0"s,
+                      .pixels = "\0\0\0\0"s,
+                      .offset = 54}),
+                "begin at byte 54, inside its header of 66 bytes"},
+        BadFile{"PixelsPastFourGigabytes", Patched(10, 0xFFFFFFFF), "cut short"},
+        BadFile{"CoreTooWide", Core(65535, 1, 24, "", std::string(200, '\0')),
+                "claims 65535 x 1 pixels"},
+        BadFile{"LastRowCut", Info({.height = 2, .pixels = "\1\2\3\0\4\5"s}),
+                "ends inside its pixel data"},
+        BadFile{"IndexPastThePalette",
+                Info({.bits = 8,
+                      .colours_used = 2,
+                      .between = kWhiteEntry + kBlackEntry,
+                      .pixels = "\5\0\0\0"s}),
+                "colour 5 of a palette of 2"},
+        BadFile{"Index4BitsPastThePalette",
+                Info({.bits = 4,
+                      .colours_used = 2,
+                      .between = kWhiteEntry + kBlackEntry,
+                      .pixels = "\x20\0\0\0"s}),
+                "colour 2 of a palette of 2"},
+        // A palette of 256 colours the file ends after 3 of (the pixel bytes count as one).
+        BadFile{"PaletteCutByTheFileEnd",
+                Info({.bits = 8, .between = kWhiteEntry + kBlackEntry, .pixels = "\5\0\0\0"s}),
+                "colour 5 of a palette of 3"},
+        BadFile{"RleStretchCut", Rle8("\0\4\1"s), "ends inside its run-length encoded pixels"},
+        BadFile{"RleJumpCut", Rle8("\0\2\1"s), "ends inside its run-length encoded pixels"},
+        BadFile{"RleWithoutEndMark", Rle8("\2\1\0\0"s),
+                "ends inside its run-length encoded pixels"},
+        BadFile{"RleIndexPastThePalette", Rle8("\2\4\0\1"s), "colour 4 of a palette of 4"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Cut and scrambled copies of valid files decode or fail cleanly, never crash or read past
