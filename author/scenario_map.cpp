@@ -32,6 +32,8 @@ std::string ScenarioMapDot(const ScriptWalk& walk) {
     if (!pass.from_region.empty()) edges.insert({pass.from_region, label, "", true});
   }
   for (const CommandUse& use : walk.commands) {
+    // Commands that no label stands over (after a jump, before any label) have no node.
+    if (use.region.empty()) continue;
     for (const LabelUse& jump : use.jumps) {
       if (!jump.target) missing.insert(jump.label);
       nodes.insert(use.region);

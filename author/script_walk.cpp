@@ -192,6 +192,13 @@ ScriptWalk WalkScript(std::vector<ScriptField> fields) {
     if (walk.met[i] || walk.read_by.count(i) != 0 || !IsLabelField(walk.fields[i].text)) continue;
     walker.WalkFrom(i, "");
   }
+  // And what follows a jump, a menu or "/exit" with no label in front: fields after "*init"
+  // that neither a path nor a command has read. Fields in front of "*init" are reached only
+  // by a jump, so they are left alone.
+  for (std::size_t i = walk.init ? *walk.init + 1 : 0; i < walk.fields.size(); ++i) {
+    if (walk.met[i] || walk.read_by.count(i) != 0) continue;
+    walker.WalkFrom(i, "");
+  }
   return walk;
 }
 

@@ -5,7 +5,8 @@
 // fields as the command table says, jumps, branches and menu choices go on where
 // JumpToLabel would (after the first field equal to the label, wherever it stands), and every
 // field that the loop can reach is met once as a command. Labels that no path reaches are
-// walked afterwards in the same way, so that a scene not yet linked in is checked as well.
+// walked afterwards in the same way, and then whatever follows a jump unread, so that a scene
+// not yet linked in is checked as well.
 
 #include <cstddef>
 #include <map>
