@@ -2,6 +2,7 @@
 
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "common/shift_jis.h"
 
@@ -23,12 +24,17 @@ std::string DotString(std::string_view shift_jis) {
 
 std::string ScenarioMapDot(const ScriptWalk& walk) {
   std::string dot = "digraph scenario {\n  node [shape=box];\n";
-  std::set<std::string> nodes;
+  // Nodes in the order the walk meets them, "*init" first, so the map reads from its start.
+  std::vector<std::string> nodes;
+  std::set<std::string> known;
+  const auto add_node = [&](const std::string& label) {
+    if (known.insert(label).second) nodes.push_back(label);
+  };
   std::set<std::string> missing;
   std::set<std::tuple<std::string, std::string, std::string, bool>> edges;
   for (const LabelPass& pass : walk.labels) {
     const std::string& label = walk.fields[pass.field].text;
-    nodes.insert(label);
+    add_node(label);
     if (!pass.from_region.empty()) edges.insert({pass.from_region, label, "", true});
   }
   for (const CommandUse& use : walk.commands) {
@@ -36,8 +42,8 @@ std::string ScenarioMapDot(const ScriptWalk& walk) {
     if (use.region.empty()) continue;
     for (const LabelUse& jump : use.jumps) {
       if (!jump.target) missing.insert(jump.label);
-      nodes.insert(use.region);
-      nodes.insert(jump.label);
+      add_node(use.region);
+      add_node(jump.label);
       edges.insert({use.region, jump.label, jump.caption, false});
     }
   }

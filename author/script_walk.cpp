@@ -143,7 +143,7 @@ class Walker {
         if (walk_.fields[field].text == "//") {
           falls_through = true;
         } else {
-          AddJump(use, field, number + (on ? " on" : " off"),
+          AddJump(use, field, "switch " + number + (on ? " on" : " off"),
                   std::string("the ") + (on ? "on" : "off") + " branch of " + std::string(word));
         }
       }

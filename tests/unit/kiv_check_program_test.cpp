@@ -51,7 +51,7 @@ TEST(KivCheckProgram, TheDemoChecksCleanAndItsMapIsWritten) {
   EXPECT_EQ(map.rfind("digraph scenario {\n", 0), 0u) << map;
   for (const std::string edge : {"  \"*init\" -> \"*menu\" [style=dashed];\n",
                                  "  \"*menu\" -> \"*forest\" [label=\"森へ行く\"];\n",
-                                 "  \"*crossroads\" -> \"*hasKey\" [label=\"1 on\"];\n"}) {
+                                 "  \"*crossroads\" -> \"*hasKey\" [label=\"switch 1 on\"];\n"}) {
     EXPECT_NE(map.find(edge), std::string::npos) << edge << map;
   }
 }
