@@ -38,8 +38,8 @@ class Walker {
 
   std::size_t FieldCount() const { return walk_.fields.size(); }
 
-  // Reads the field after `at` for the command at `command`, as ReadField would; false when
-  // the script has ended.
+  // Reads the field at `at` as the next argument of `use`, as ReadField would; false when the
+  // script has ended.
   bool Read(CommandUse& use, std::size_t& at) {
     if (at >= FieldCount()) {
       use.ran_out = true;
@@ -110,7 +110,6 @@ class Walker {
         }
         return true;
       case Fields::MenuChoices: {
-        std::vector<std::size_t> read;
         use.menu = scenario::ReadMenuChoices([&]() -> std::string {
           if (!Read(use, at)) return {};
           return walk_.fields[use.arguments.back()].text;

@@ -59,13 +59,13 @@ struct ScriptWalk {
   std::map<std::size_t, std::size_t> read_by;  // argument field -> the command word reading it
   // For every field met as a command: the fields the loop may meet next, as commands.
   std::map<std::size_t, std::vector<std::size_t>> next;
-  std::vector<bool> met;  // per field: met as a command
+  std::vector<bool> met;                                        // per field: met as a command
+  std::map<std::string, std::size_t, std::less<>> first_field;  // field text -> its first index
 
   // The first field equal to the label, as JumpToLabel finds it.
   std::optional<std::size_t> FindLabel(std::string_view label) const;
+  // The command word that reads the field as an argument; empty for a field no command reads.
   std::string_view CommandWordOf(std::size_t argument_field) const;
-
-  std::map<std::string, std::size_t, std::less<>> first_field;  // field text -> first index
 };
 
 ScriptWalk WalkScript(std::vector<ScriptField> fields);
