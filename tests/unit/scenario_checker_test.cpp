@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "author/check_command.h"
+#include "author/scenario_map.h"
 #include "handheld/bmp_loader.h"
 #include "platform/sdl/midi_file.h"
 #include "scenario_harness.h"
@@ -212,6 +213,27 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
     for (const File& file : c.files) folder.Write(file.name, file.bytes);
     EXPECT_EQ(Report(folder), c.report) << c.name;
   }
+}
+
+TEST(ScenarioMap, LabelsAreNodesAndJumpsChoicesAndBranchesAreEdges) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt",
+               ScriptLines({"*init", "*menu", "/sel", "a\"b\\c", "end", "戻る", "menu", "//", "x",
+                            "*end", "/on", "1", "/if", "1", "menu", "lost", "/go", "gone"}));
+  const author::CheckResult result = author::CheckScenario(folder.path(), platform::MidiFileTicks);
+  EXPECT_EQ(author::ScenarioMapDot(result.walk),
+            "digraph scenario {\n"
+            "  node [shape=box];\n"
+            "  \"*init\";\n"
+            "  \"*menu\";\n"
+            "  \"*end\";\n"
+            "  \"*lost\" [color=red, fontcolor=red, style=dashed];\n"
+            "  \"*end\" -> \"*lost\" [label=\"switch 1 off\"];\n"
+            "  \"*end\" -> \"*menu\" [label=\"switch 1 on\"];\n"
+            "  \"*init\" -> \"*menu\" [style=dashed];\n"
+            "  \"*menu\" -> \"*end\" [label=\"a\\\"b\\\\c\"];\n"
+            "  \"*menu\" -> \"*menu\" [label=\"戻る\"];\n"
+            "}\n");
 }
 
 TEST(ScenarioChecker, APictureThatDoesNotLoadIsReportedInTheLoadersWords) {
