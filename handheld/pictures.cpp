@@ -1,5 +1,7 @@
 #include "handheld/pictures.h"
 
+#include <algorithm>
+
 #include "common/file_name_map.h"
 #include "common/shift_jis.h"
 #include "handheld/bmp_loader.h"
@@ -15,14 +17,18 @@ int Twice(std::int16_t value) {
   return std::int16_t(2 * value);
 }
 
-// Enlarges the picture in a holder to exactly twice its size, in place: first the holder
-// grows, then its top-left quarter is stretched over the whole of it, so every picture pixel
-// becomes a 2 x 2 block.
+// Enlarges the picture in a holder to exactly twice its size: every picture pixel becomes a
+// 2 x 2 block. Each row is doubled across once and then copied whole as the row below it.
 void Double(Surface& holder) {
-  holder.Resize(holder.width * 2, holder.height);
-  holder.Resize(holder.width, holder.height * 2);
-  const int width = holder.width, height = holder.height;
-  StretchBlock(holder, 0, 0, width / 2, height / 2, holder, 0, 0, width, height);
+  const std::size_t width = std::size_t(holder.width);
+  Surface doubled(holder.width * 2, holder.height * 2);
+  for (std::size_t y = 0; y < std::size_t(holder.height); ++y) {
+    const Pixel* from = holder.pixels.data() + y * width;
+    Pixel* top = doubled.pixels.data() + 2 * y * 2 * width;
+    for (std::size_t x = 0; x < width; ++x) top[2 * x] = top[2 * x + 1] = from[x];
+    std::copy_n(top, 2 * width, top + 2 * width);
+  }
+  holder = std::move(doubled);
 }
 
 }  // namespace

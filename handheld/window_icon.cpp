@@ -4,10 +4,10 @@ namespace kiv::handheld {
 
 WindowIcon MakeWindowIcon() {
   constexpr int kSize = 32;
-  constexpr platform::Pixel kClear = 0x00000000, kBody = 0xFF555555, kScreen = 0xFFAAAAAA,
-                            kText = 0xFF000000, kButton = 0xFFFFFFFF;
-  WindowIcon icon{kSize, std::vector<platform::Pixel>(kSize * kSize, kClear)};
-  auto fill = [&](int left, int top, int right, int bottom, platform::Pixel colour) {
+  constexpr platform::IconPixel kClear = 0x00000000, kBody = 0xFF555555, kScreen = 0xFFAAAAAA,
+                                kText = 0xFF000000, kButton = 0xFFFFFFFF;
+  WindowIcon icon{kSize, std::vector<platform::IconPixel>(kSize * kSize, kClear)};
+  auto fill = [&](int left, int top, int right, int bottom, platform::IconPixel colour) {
     for (int y = top; y <= bottom; ++y) {
       for (int x = left; x <= right; ++x) icon.pixels[y * kSize + x] = colour;
     }

@@ -8,10 +8,10 @@ namespace kiv::handheld {
 
 struct WindowIcon {
   int size = 0;
-  std::vector<platform::Pixel> pixels;  // size x size, 0xAARRGGBB
+  std::vector<platform::IconPixel> pixels;  // size x size, row by row
 };
 
-// The monitor's own icon: the handheld drawn small in its four greys.
+// The monitor's own icon: the handheld drawn small in its four greys, on a clear ground.
 WindowIcon MakeWindowIcon();
 
 }  // namespace kiv::handheld

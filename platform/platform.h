@@ -20,6 +20,10 @@ inline constexpr int kWindowHeight = 176;
 // One window pixel, 0x00RRGGBB.
 using Pixel = std::uint32_t;
 
+// One pixel of the window's icon, 0xAARRGGBB: unlike the drawing area, an icon has clear parts
+// through which the desktop behind it shows.
+using IconPixel = std::uint32_t;
+
 // The keys that make up the handheld's pad.
 enum class Key { Left, Right, Up, Down, Z, X, C, Ctrl, Shift };
 
@@ -50,7 +54,7 @@ class Platform {
 
   // Creates the window, hidden, with a drawing area of kWindowWidth x kWindowHeight that the
   // user cannot resize, centred when shown. `icon` is icon_size x icon_size pixels.
-  virtual void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+  virtual void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                             int icon_size) = 0;
   virtual void ShowWindow() = 0;
 

@@ -7,6 +7,8 @@ packages=(
   g++ cmake make pkg-config
   # window, keyboard and audio; MIDI synthesis; its General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
+  # alsa-lib, only to keep its own error lines off the terminal
+  libasound2-dev
   # the Japanese gothic face and the libraries that find and rasterise it
   fonts-ipafont-gothic libfontconfig-dev libfreetype-dev
   # tests and benchmarks
@@ -15,6 +17,9 @@ packages=(
   xvfb xdotool x11-utils libx11-dev
   # the X core fonts that message boxes are drawn with
   xfonts-base
+  # fuzz targets: clang, its libFuzzer and sanitizer runtimes, and the symbolizer that puts
+  # file names and lines into their crash reports
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

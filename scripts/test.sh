@@ -16,3 +16,15 @@ cmake --build build-sanitize -j"$jobs" --target kiv_tests
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -L unit
+
+# The fuzz targets, built with clang in their own folder and run briefly on their seed
+# corpora with a fixed seed (tests/fuzz/CMakeLists.txt), so a known input that starts to fail
+# fails here. The build is skipped only where clang is missing, which setup.sh prevents.
+if command -v clang++ >/dev/null; then
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKIV_FUZZ=ON -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCH=OFF
+  cmake --build build-fuzz -j"$jobs" --target fuzz
+  ctest --test-dir build-fuzz --output-on-failure -j"$jobs" -L fuzz
+else
+  echo "test.sh: clang++ is missing, the fuzz targets were not run (bash scripts/setup.sh installs it)"
+fi

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/message_text.h"
+
 namespace kiv::platform {
 
 namespace {
@@ -35,10 +37,11 @@ void HeadlessPlatform::HoldKeys(std::uint64_t from, std::uint64_t until, std::se
   holds_.push_back({from, until, std::move(keys)});
 }
 
-void HeadlessPlatform::CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
-                                    int /*icon_size*/) {
+void HeadlessPlatform::CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
+                                    int icon_size) {
   title_ = title_utf8;
   icon_.assign(icon.begin(), icon.end());
+  icon_size_ = icon_size;
   created_ = true;
   shown_pixels_.assign(std::size_t(kWindowWidth) * kWindowHeight, 0);
 }
@@ -51,7 +54,7 @@ void HeadlessPlatform::Present(std::span<const Pixel> pixels) {
 PumpResult HeadlessPlatform::PumpEvents() {
   ++pump_count_;
   const std::uint64_t now = clock_.Elapsed();
-  if (now >= deadline_) timed_out_ = true;
+  if (now >= deadline_ || pump_count_ >= pump_limit_) timed_out_ = true;
   if (timed_out_ || (close_at_ && now >= *close_at_)) {
     close_delivered_ = true;
     return {.close_requested = true};
@@ -75,7 +78,8 @@ bool HeadlessPlatform::QueryKey(Key key) {
 
 void HeadlessPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                                       MessageIcon icon) {
-  message_boxes_.push_back({std::string(title_utf8), std::string(text_utf8), icon});
+  // Broken into lines as the desktop's box shows it.
+  message_boxes_.push_back({std::string(title_utf8), WrapMessageText(text_utf8), icon});
 }
 
 void HeadlessPlatform::PlayWave(const std::filesystem::path& file, WaveMode mode) {

@@ -68,7 +68,7 @@ class HeadlessMusicDevice : public SequencerDevice {
 
 struct RecordedMessageBox {
   std::string title;  // UTF-8
-  std::string text;   // UTF-8
+  std::string text;   // UTF-8, broken into lines as a desktop box shows it
   MessageIcon icon;
 };
 
@@ -89,6 +89,11 @@ class HeadlessPlatform : public Platform {
   // A run still going after this much virtual time is closed and marked as timed out, so a
   // test that forgets to press a key fails instead of hanging.
   void SetDeadline(std::uint64_t ms) { deadline_ = ms; }
+  // The same for a count of PumpEvents calls: the pump that reaches it, and every one after,
+  // closes the run and marks it as timed out. Virtual time moves only while the program waits,
+  // so a script that loops without waiting (a "/go" back to its own label) is bounded only by
+  // this.
+  void SetPumpLimit(std::uint64_t pumps) { pump_limit_ = pumps; }
   HeadlessMusicDevice& HeadlessMusic() { return music_; }
 
   // --- what a test inspects ---
@@ -96,7 +101,8 @@ class HeadlessPlatform : public Platform {
   const std::string& WindowTitle() const { return title_; }
   bool WindowCreated() const { return created_; }
   bool WindowShown() const { return shown_; }
-  const std::vector<Pixel>& Icon() const { return icon_; }
+  const std::vector<IconPixel>& Icon() const { return icon_; }
+  int IconSize() const { return icon_size_; }
   // The pixels the window shows now: the last presented frame.
   const std::vector<Pixel>& Shown() const { return shown_pixels_; }
   int PresentCount() const { return present_count_; }
@@ -108,7 +114,7 @@ class HeadlessPlatform : public Platform {
   bool CloseDelivered() const { return close_delivered_; }
 
   // --- the platform ---
-  void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+  void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                     int icon_size) override;
   void ShowWindow() override { shown_ = true; }
   void Present(std::span<const Pixel> pixels) override;
@@ -137,13 +143,15 @@ class HeadlessPlatform : public Platform {
   std::vector<std::optional<std::uint64_t>> last_query_;  // per key: when it was last asked
   std::optional<std::uint64_t> close_at_;
   std::uint64_t deadline_ = 30 * 60 * 1000;
+  std::uint64_t pump_limit_ = UINT64_MAX;
   bool timed_out_ = false;
   bool close_delivered_ = false;
 
   std::string title_;
   bool created_ = false;
   bool shown_ = false;
-  std::vector<Pixel> icon_;
+  std::vector<IconPixel> icon_;
+  int icon_size_ = 0;
   std::vector<Pixel> shown_pixels_;
   int present_count_ = 0;
   std::uint64_t pump_count_ = 0;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/alsa_messages.h"
+
 namespace kiv::platform {
 
 namespace {
@@ -30,6 +32,7 @@ MixerAudio::Wave MixerAudio::LoadWave(const std::filesystem::path& file) {
 }
 
 MixerAudio::MixerAudio() {
+  SilenceAlsaLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     failure_ = SDL_GetError();
     return;

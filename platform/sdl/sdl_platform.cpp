@@ -3,9 +3,11 @@
 #include <poll.h>
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "common/message_text.h"
 #include "platform/sdl/desktop_connection.h"
 #include "platform/sdl/soundfont.h"
 
@@ -39,22 +41,70 @@ SdlPlatform::Library::~Library() {
   SDL_Quit();
 }
 
-SdlPlatform::Video::Video() {
-  ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (!ready) {
-    failure = SDL_GetError();
-    return;
-  }
-  // Where no desktop answers, SDL falls back to drawing into memory, and the monitor would run
-  // its scenario with nobody seeing it. Such a driver is taken only when asked for by name
-  // (the tests ask for "dummy").
+namespace {
+
+// How long a display that is named but does not answer, or answers but will not take SDL's
+// window system, is given before the monitor calls it absent: a display that is starting up or
+// busy refuses a first connection that a second one a moment later gets through.
+constexpr std::uint64_t kDisplayPatienceMs = 3000;
+constexpr Uint32 kDisplayRetryMs = 100;
+
+// Starts SDL's video on a real desktop; an empty result means it has. Otherwise why not: SDL's
+// own reason, or nothing when SDL found no desktop and fell back to drawing into memory, which
+// the monitor would do with nobody seeing it. Such a driver is taken only when asked for by
+// name (the tests ask for "dummy").
+std::optional<std::string> StartVideo() {
+  SDL_ClearError();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError());
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    ready = false;
-    failure = "no desktop to open a window on (is DISPLAY set?)";
+    return std::string();
   }
+  return std::nullopt;
+}
+
+// Starts SDL's video, trying a named X display again for a short while; empty when it has
+// started, otherwise why there is no window to be had.
+std::string StartVideoWithPatience() {
+  // The retries ask for X11 alone: the first attempt has tried every desktop SDL knows, and
+  // the display waited for is an X one (each Wayland attempt would also print a line of its
+  // own where no Wayland runs). A driver named in the environment stays the one asked for.
+  struct DriverHint {
+    ~DriverHint() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+  } reset_at_the_end;
+  const std::uint64_t give_up = SDL_GetTicks64() + kDisplayPatienceMs;
+  while (true) {
+    const std::optional<std::string> refusal = StartVideo();
+    if (!refusal) return {};
+    const std::string reason = refusal->empty() ? "" : " (" + *refusal + ")";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked && SDL_strcasecmp(asked, "x11") != 0) {
+      return std::string("the video driver \"") + asked + "\" asked for did not start" + reason;
+    }
+    const char* display = SDL_getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      return "DISPLAY is not set, so there is no desktop to open a window on" + reason;
+    }
+    // Asked apart from SDL, so that the message tells a silent display from one that answers
+    // but that SDL cannot use.
+    const bool answers = DisplayAnswers(display);
+    if (SDL_GetTicks64() >= give_up) {
+      if (!answers) return std::string("the display ") + display + " does not answer";
+      return std::string("the display ") + display +
+             " answers, but SDL cannot open a window on it" +
+             (reason.empty() ? " (its X11 driver did not start)" : reason);
+    }
+    SDL_Delay(kDisplayRetryMs);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+}
+
+}  // namespace
+
+SdlPlatform::Video::Video() : failure(StartVideoWithPatience()) {
+  ready = failure.empty();
 }
 
 SdlPlatform::Video::~Video() {
@@ -75,7 +125,7 @@ SdlPlatform::SdlPlatform(std::string_view program_name) : music_(audio_, FindSou
 
 SdlPlatform::~SdlPlatform() = default;
 
-void SdlPlatform::CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+void SdlPlatform::CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                                int icon_size) {
   if (!video_.ready) throw std::runtime_error("no display: " + video_.failure);
   window_.reset();
@@ -165,8 +215,11 @@ void SdlPlatform::Pace() {
 void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                                  MessageIcon icon) {
   const std::string title(title_utf8);
-  const std::string text(text_utf8);
-  SDL_Window* parent = window_ ? window_->Handle() : nullptr;
+  const std::string text = WrapMessageText(text_utf8);
+  // Without a frame around the window, a box over it would be misplaced (see
+  // IsFramedByWindowManager); with no parent, SDL centres the box on the screen.
+  SDL_Window* parent =
+      window_ && IsFramedByWindowManager(window_->Handle()) ? window_->Handle() : nullptr;
   if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), title.c_str(), text.c_str(), parent) != 0) {
     std::cerr << title << ": " << text << '\n';
   }

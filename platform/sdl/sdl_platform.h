@@ -19,15 +19,17 @@ namespace kiv::platform {
 class SdlPlatform : public Platform {
  public:
   // Starts SDL's video and audio. Without a display it still starts, so that message boxes
-  // reach standard error; CreateWindow then throws. Without an audio device or a soundfont
-  // music is silent, and `program_name` heads the one line on standard error that says why.
+  // reach standard error; CreateWindow then throws. A display that is named but does not
+  // answer is given a few seconds before it counts as absent. Without an audio device or a
+  // soundfont music is silent, and `program_name` heads the one line on standard error that says
+  // why.
   explicit SdlPlatform(std::string_view program_name = "kiv_moni");
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   // Throws std::runtime_error "no display: ..." when there is no display to open it on.
-  void CreateWindow(std::string_view title_utf8, std::span<const Pixel> icon,
+  void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                     int icon_size) override;
   void ShowWindow() override;
   void Present(std::span<const Pixel> pixels) override;
@@ -35,7 +37,8 @@ class SdlPlatform : public Platform {
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override;
   void Pace() override;
-  // A desktop message box, or "title: text" on standard error when none can be shown.
+  // A desktop message box, its text broken into lines of a width that fits on any screen, or
+  // "title: text" on standard error when none can be shown.
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
   MusicDevice& Music() override { return music_; }

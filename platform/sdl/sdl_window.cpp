@@ -12,11 +12,14 @@ namespace {
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGB888;
 constexpr Pixel kBlankScreen = 0xFFFFFF;
 
-void SetIcon(SDL_Window* window, std::span<const Pixel> icon, int icon_size) {
+// 0xAARRGGBB, one 32-bit word per pixel: the icon's clear parts keep their alpha of 0.
+constexpr Uint32 kIconFormat = SDL_PIXELFORMAT_ARGB8888;
+
+void SetIcon(SDL_Window* window, std::span<const IconPixel> icon, int icon_size) {
   if (icon_size <= 0 || icon.size() < std::size_t(icon_size) * std::size_t(icon_size)) return;
-  std::vector<Pixel> pixels(icon.begin(), icon.begin() + std::ptrdiff_t(icon_size * icon_size));
+  std::vector<IconPixel> pixels(icon.begin(), icon.begin() + std::ptrdiff_t(icon_size * icon_size));
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), icon_size, icon_size, 32, icon_size * int(sizeof(Pixel)), kFrameFormat);
+      pixels.data(), icon_size, icon_size, 32, icon_size * int(sizeof(IconPixel)), kIconFormat);
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window, surface);  // copies the pixels
   SDL_FreeSurface(surface);
@@ -24,7 +27,7 @@ void SetIcon(SDL_Window* window, std::span<const Pixel> icon, int icon_size) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(std::string_view title_utf8, std::span<const Pixel> icon, int icon_size)
+SdlWindow::SdlWindow(std::string_view title_utf8, std::span<const IconPixel> icon, int icon_size)
     : frame_(std::size_t(kWindowWidth) * kWindowHeight, kBlankScreen) {
   const std::string title(title_utf8);
   // Not resizable, and held to one size, so the desktop offers no maximise button either.

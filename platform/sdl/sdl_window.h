@@ -18,7 +18,7 @@ namespace kiv::platform {
 class SdlWindow {
  public:
   // Throws std::runtime_error when the window cannot be made.
-  SdlWindow(std::string_view title_utf8, std::span<const Pixel> icon, int icon_size);
+  SdlWindow(std::string_view title_utf8, std::span<const IconPixel> icon, int icon_size);
 
   SDL_Window* Handle() const { return window_.get(); }
   std::uint32_t Id() const { return SDL_GetWindowID(window_.get()); }

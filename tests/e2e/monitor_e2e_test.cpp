@@ -35,7 +35,8 @@ class MonitorRun {
         std::make_unique<Process>(std::vector<std::string>{(folder.path() / "kiv_moni").string()},
                                   env, folder.path(), folder.path() / "output.txt");
     auto found = display_.FindWindow(kTitle, 10s);
-    ASSERT_TRUE(found.has_value()) << "no window titled " << kTitle;
+    ASSERT_TRUE(found.has_value())
+        << "no window titled " << kTitle << "; the monitor said: " << folder.Read("output.txt");
     window = *found;
   }
 
@@ -106,6 +107,42 @@ TEST_F(MonitorWindow, FillMatchesTheHeadlessPixelsAndClosingEndsAtOnce) {
       << "window written to " << testing::DumpScreen(shot.pixels, "e2e-fill");
   display.RequestClose(run.window);
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+}
+
+TEST_F(MonitorWindow, TheIconIsClearAroundTheHandheld) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "2", "/delay", "600000"}));
+  run.Start();
+  const std::optional<WindowIconImage> icon = display.Icon(run.window);
+  ASSERT_TRUE(icon.has_value()) << "no _NET_WM_ICON";
+  ASSERT_EQ(icon->width * 1000 + icon->height, 32 * 1000 + 32);
+  // The handheld's case spans columns 3..28 and rows 1..30; the desktop shows around it.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const bool on_case = x >= 3 && x <= 28 && y >= 1 && y <= 30;
+      EXPECT_EQ(icon->pixels[std::size_t(y) * 32 + std::size_t(x)] >> 24, on_case ? 0xFFu : 0u)
+          << "icon pixel " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(icon->pixels[1 * 32 + 3], 0xFF555555u);  // the case's dark grey
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+}
+
+TEST_F(MonitorWindow, AFailureBoxFitsOnTheScreenAndEndsTheRunWhenClosed) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "text"}));
+  run.Start();
+  const auto box = display.FindTopLevelWindow(kTitle, 10s, run.window);
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  const auto [screen_width, screen_height] = display.ScreenSize();
+  const auto [x, y] = display.WindowPosition(*box);
+  const auto [width, height] = display.WindowSize(*box);
+  EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= screen_width && y + height <= screen_height)
+      << width << "x" << height << " at " << x << "," << y << " on " << screen_width << "x"
+      << screen_height;
+  display.PressKey(*box, "Return");
+  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(1));
 }
 
 // Every window pixel of the drawing area is `colour`.

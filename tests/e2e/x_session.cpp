@@ -1,8 +1,10 @@
 #include "x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,6 +80,12 @@ Process::~Process() {
   }
 }
 
+void Process::Stop(std::chrono::milliseconds grace) {
+  if (status_ || pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  WaitFor(grace);  // killed by the destructor if it is still running after that
+}
+
 std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!status_) {
@@ -115,28 +123,63 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
 }
 
 XvfbDisplay::XvfbDisplay() {
-  for (int number = 90 + int(getpid() % 50); number < 400; ++number) {
-    if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-        std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-      continue;
-    }
-    name_ = ":" + std::to_string(number);
-    server_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"},
-        std::map<std::string, std::string>{});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && server_->Running()) {
-      display_ = XOpenDisplay(name_.c_str());
-      if (display_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    server_.reset();
+  // The server picks a free display number itself and reports it through a pipe: a number
+  // chosen here by looking for free ones could be chosen at the same moment by a test run of
+  // another checkout, and both tests would then share one server, and lose it when the other
+  // test ends.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
+  fcntl(report[1], F_SETFD, 0);  // the server inherits the writing end
+  server_ = std::make_unique<Process>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0",
+                               "640x480x24", "-nolisten", "tcp"},
+      std::map<std::string, std::string>{});
+  close(report[1]);
+  std::string number;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd readable{report[0], POLLIN, 0};
+    if (poll(&readable, 1, 100) <= 0) continue;
+    char bytes[16];
+    const ssize_t count = read(report[0], bytes, sizeof bytes);
+    if (count <= 0) break;  // the server ended without a display
+    number.append(bytes, std::size_t(count));
   }
-  throw std::runtime_error("no Xvfb server could be started");
+  close(report[0]);
+  if (number.find('\n') == std::string::npos) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + number.substr(0, number.find('\n'));
+  display_ = XOpenDisplay(name_.c_str());
+  if (!display_) throw std::runtime_error("Xvfb on " + name_ + " does not answer");
+}
+
+XvfbDisplay::XvfbDisplay(std::string name) : name_(std::move(name)) {
+  server_ = std::make_unique<Process>(
+      std::vector<std::string>{"Xvfb", name_, "-screen", "0", "640x480x24", "-nolisten", "tcp"},
+      std::map<std::string, std::string>{});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!display_ && server_->Running() && std::chrono::steady_clock::now() < deadline) {
+    display_ = XOpenDisplay(name_.c_str());
+    if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!display_) throw std::runtime_error("Xvfb on " + name_ + " did not start");
+}
+
+std::string XvfbDisplay::UnusedName() {
+  // Far above the numbers that servers choosing for themselves take, which start from 0.
+  for (int number = 1000 + int(getpid() % 4000); number < 6000; ++number) {
+    const std::string text = std::to_string(number);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + text) &&
+        !std::filesystem::exists("/tmp/.X" + text + "-lock")) {
+      return ":" + text;
+    }
+  }
+  throw std::runtime_error("no unused display number");
 }
 
 XvfbDisplay::~XvfbDisplay() {
   if (display_) XCloseDisplay(AsDisplay(display_));
+  // Asked to end, the server removes its lock file and socket; killed, it would leave them.
+  if (server_) server_->Stop(std::chrono::seconds(5));
 }
 
 std::map<std::string, std::string> XvfbDisplay::Environment() const {
@@ -156,7 +199,8 @@ std::optional<unsigned long> XvfbDisplay::FindWindow(const std::string& title,
 }
 
 std::optional<unsigned long> XvfbDisplay::FindTopLevelWindow(const std::string& title,
-                                                             std::chrono::milliseconds timeout) {
+                                                             std::chrono::milliseconds timeout,
+                                                             unsigned long other_than) {
   Display* display = AsDisplay(display_);
   const Atom name_atom = XInternAtom(display, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -168,6 +212,7 @@ std::optional<unsigned long> XvfbDisplay::FindTopLevelWindow(const std::string& 
     std::optional<unsigned long> found;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
       for (unsigned i = 0; i < count && !found; ++i) {
+        if (children[i] == other_than) continue;
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, left = 0;
@@ -193,6 +238,20 @@ std::pair<int, int> XvfbDisplay::WindowSize(unsigned long window) {
   return {attributes.width, attributes.height};
 }
 
+std::pair<int, int> XvfbDisplay::WindowPosition(unsigned long window) {
+  Display* display = AsDisplay(display_);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+std::pair<int, int> XvfbDisplay::ScreenSize() {
+  Display* display = AsDisplay(display_);
+  return {DisplayWidth(display, DefaultScreen(display)),
+          DisplayHeight(display, DefaultScreen(display))};
+}
+
 Screenshot XvfbDisplay::Capture(unsigned long window) {
   const auto [width, height] = WindowSize(window);
   XImage* image = XGetImage(AsDisplay(display_), window, 0, 0, unsigned(width), unsigned(height),
@@ -205,6 +264,33 @@ Screenshot XvfbDisplay::Capture(unsigned long window) {
   }
   XDestroyImage(image);
   return shot;
+}
+
+std::optional<WindowIconImage> XvfbDisplay::Icon(unsigned long window) {
+  Display* display = AsDisplay(display_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* value = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1 << 20,
+                         False, XA_CARDINAL, &type, &format, &items, &left, &value) != Success ||
+      value == nullptr) {
+    return std::nullopt;
+  }
+  // Xlib hands 32-bit items over as longs, whatever the width of a long.
+  const auto* words = reinterpret_cast<const unsigned long*>(value);
+  std::optional<WindowIconImage> icon;
+  if (format == 32 && items >= 2) {
+    const unsigned long width = words[0], height = words[1];
+    if (width > 0 && height > 0 && items - 2 >= width * height) {
+      icon = WindowIconImage{int(width), int(height), {}};
+      for (unsigned long i = 0; i < width * height; ++i) {
+        icon->pixels.push_back(std::uint32_t(words[2 + i]));
+      }
+    }
+  }
+  XFree(value);
+  return icon;
 }
 
 void XvfbDisplay::PressKey(unsigned long window, const std::string& key) {

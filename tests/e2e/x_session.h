@@ -30,6 +30,8 @@ class Process {
   // The exit status once the program has ended within `timeout`; nothing if it still runs.
   std::optional<int> WaitFor(std::chrono::milliseconds timeout);
   bool Running();
+  // Asks the program to end, and gives it `grace` to do so.
+  void Stop(std::chrono::milliseconds grace);
 
  private:
   pid_t pid_ = -1;
@@ -50,9 +52,20 @@ struct Screenshot {
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
 };
 
+// A window's icon as the desktop reads it from _NET_WM_ICON: the first image it holds.
+struct WindowIconImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
+};
+
 class XvfbDisplay {
  public:
-  XvfbDisplay();  // starts a server on a free display number and waits until it answers
+  XvfbDisplay();  // starts a server on a display number it finds free, and connects to it
+  // A server on the display `name` (":N"), waited for until it answers.
+  explicit XvfbDisplay(std::string name);
+  // A display name that no server uses now, nor is likely to take soon.
+  static std::string UnusedName();
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -67,11 +80,18 @@ class XvfbDisplay {
   // The same search on the test's own connection, by the UTF-8 title (_NET_WM_NAME) of the
   // top-level windows: xdotool does not read titles stored as UTF-8 text, as message boxes'
   // are.
+  // `other_than` is passed over: a message box may share its window's title.
   std::optional<unsigned long> FindTopLevelWindow(const std::string& title,
-                                                  std::chrono::milliseconds timeout);
+                                                  std::chrono::milliseconds timeout,
+                                                  unsigned long other_than = 0);
   // The size of a window's drawing area.
   std::pair<int, int> WindowSize(unsigned long window);
+  // Where a top-level window's top left corner is on the screen.
+  std::pair<int, int> WindowPosition(unsigned long window);
+  std::pair<int, int> ScreenSize();
   Screenshot Capture(unsigned long window);
+  // Nothing when the window has no icon property.
+  std::optional<WindowIconImage> Icon(unsigned long window);
   // Gives the window the keyboard and presses (and releases) a key, by its X key name.
   void PressKey(unsigned long window, const std::string& key);
   void HoldKeys(unsigned long window, const std::vector<std::string>& keys,

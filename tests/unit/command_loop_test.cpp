@@ -128,7 +128,7 @@ TEST_P(UncaughtFailure, EndsWithAMessageBoxAndAFailureStatus) {
   ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
   const auto& box = run.platform.MessageBoxes()[0];
   EXPECT_EQ(box.icon, platform::MessageIcon::Error);
-  EXPECT_NE(box.text.find(GetParam().text_part), std::string::npos) << box.text;
+  EXPECT_NE(OnOneLine(box.text).find(GetParam().text_part), std::string::npos) << box.text;
   EXPECT_EQ(run.platform.Clock().Elapsed(), 0u);  // no wait for a key
 }
 

@@ -75,6 +75,42 @@ TEST(FileNameMap, ATrailByteLikeABackslashIsNoSeparator) {
   EXPECT_EQ(MapScriptFileName(folder.path(), "\x95\x5c.bmp"), folder.path() / "表.bmp");
 }
 
+// Names unpacked from archives made on a Japanese Windows keep the Shift-JIS bytes on disk.
+TEST(FileNameMap, FindsNamesKeptAsRawShiftJisBytes) {
+  testing::TempFolder folder;
+  const std::string hyou = "\x95\x5c";                    // 表: its second byte is "\\"
+  const std::string sofuto = "\x83\x5c\x83\x74\x83\x67";  // ソフト: so is ソ's
+  const std::string a = "\x83\x41", dji = "\x83\x61";     // ア and ヂ: trail bytes "A" and "a"
+  const std::string e = "\x8a\x47";                       // 絵
+  folder.Write(hyou + ".bmp", "x");
+  std::filesystem::create_directories(folder.path() / sofuto / "Sub");
+  folder.Write(sofuto + "/Sub/Theme.MID", "x");
+  folder.Write(e + ".bmp", "raw");
+  folder.Write("絵.bmp", "converted");
+  folder.Write(a + "Title.BMP", "x");
+  folder.Write(dji + ".bmp", "x");
+  struct Case {
+    std::string script_name;  // Shift-JIS
+    std::filesystem::path expected;
+  };
+  const std::vector<Case> cases = {
+      {hyou + ".bmp", folder.path() / (hyou + ".bmp")},
+      {hyou + ".BMP", folder.path() / (hyou + ".bmp")},
+      {sofuto + "\\Sub\\Theme.MID", folder.path() / sofuto / "Sub" / "Theme.MID"},
+      {sofuto + "\\sub\\theme.mid", folder.path() / sofuto / "Sub" / "Theme.MID"},
+      // the converted name and the raw one both exist: the converted one wins
+      {e + ".bmp", folder.path() / "絵.bmp"},
+      // case is folded on characters, never on a trail byte that looks like a letter
+      {a + "title.bmp", folder.path() / (a + "Title.BMP")},
+      {a + ".bmp", folder.path() / "ア.bmp"},  // not ヂ.bmp: missing, named as converted
+      {sofuto + "\\missing.mid", folder.path() / sofuto / "missing.mid"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MapScriptFileName(folder.path(), c.script_name), c.expected)
+        << sjis::ToUtf8(c.script_name);
+  }
+}
+
 TEST(AppFolder, IsTheFolderOfTheRunningProgram) {
   const auto folder = AppFolder();
   EXPECT_TRUE(std::filesystem::is_directory(folder));

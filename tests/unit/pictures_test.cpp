@@ -126,7 +126,7 @@ TEST_P(PicCommandFailures, EndTheRunNamingTheFile) {
   run.WriteScript(ScriptLines({"*init", "/pic", "絵\\壊れ", "/fill", "3", "/exit"}));
   EXPECT_EQ(run.Run(), 1);
   ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
-  const std::string text = run.platform.MessageBoxes()[0].text;
+  const std::string text = OnOneLine(run.platform.MessageBoxes()[0].text);
   EXPECT_NE(text.find("\"絵\\壊れ.bmp\""), std::string::npos) << text;
   EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
   EXPECT_NE(run.Logical(0, 0), kBlack);  // the run stopped at "/pic"

@@ -326,7 +326,7 @@ TEST(LoadData, ABrokenSaveEndsInAWarningBox) {
     EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
     EXPECT_NE(box.text.find("kivdata.dat"), std::string::npos) << box.text;
     for (const std::string& part : broken.told) {
-      EXPECT_NE(box.text.find(part), std::string::npos) << box.text;
+      EXPECT_NE(OnOneLine(box.text).find(part), std::string::npos) << box.text;
     }
     if (!broken.bytes.empty()) {
       EXPECT_EQ(run.folder.Read("kivdata.dat"), broken.bytes);
@@ -402,9 +402,10 @@ TEST(SaveData, ASaveThatCannotBeWrittenEndsTheRunAndKeepsTheOldSave) {
     ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
     const auto& box = run.platform.MessageBoxes().front();
     EXPECT_EQ(box.icon, platform::MessageIcon::Error);
-    EXPECT_NE(box.text.find("cannot be saved"), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find(obstacle.told), std::string::npos) << box.text;
-    EXPECT_NE(box.text.find("kivdata.dat has not been changed"), std::string::npos) << box.text;
+    const std::string text = OnOneLine(box.text);
+    EXPECT_NE(text.find("cannot be saved"), std::string::npos) << box.text;
+    EXPECT_NE(text.find(obstacle.told), std::string::npos) << box.text;
+    EXPECT_NE(text.find("kivdata.dat has not been changed"), std::string::npos) << box.text;
     EXPECT_EQ(run.folder.Read("kivdata.dat"), old_save);
     EXPECT_EQ(fs::status(run.folder.path() / "kivdata.dat").permissions(), old_permissions);
   }

@@ -34,6 +34,12 @@ std::string TempFolder::Read(std::string_view name) const {
   return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+std::string OnOneLine(std::string_view box_text) {
+  std::string text(box_text);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
 std::string ScriptLines(const std::vector<std::string>& utf8_lines) {
   std::string text;
   for (const std::string& line : utf8_lines) text += line + "\r\n";

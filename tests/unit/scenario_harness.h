@@ -44,6 +44,10 @@ inline std::string Sjis(std::string_view utf8) {
 // text to Shift-JIS.
 std::string ScriptLines(const std::vector<std::string>& utf8_lines);
 
+// A message box's text with its line breaks turned into blanks, so that a test finds a phrase
+// wherever the box broke it across lines.
+std::string OnOneLine(std::string_view box_text);
+
 struct ScenarioRun {
   TempFolder folder;
   platform::HeadlessPlatform platform;

@@ -55,7 +55,7 @@ void PushKeyDown(SDL_Keycode code, SDL_Scancode scancode) {
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void MakeWindow() {
-    const std::vector<Pixel> icon(kIconSize * kIconSize, 0x203040);
+    const std::vector<IconPixel> icon(kIconSize * kIconSize, 0xFF203040);
     platform_.CreateWindow("Orvane Duvix Monitor", icon, kIconSize);
     platform_.ShowWindow();
     window_ = platform_.WindowHandle();
@@ -159,6 +159,14 @@ TEST(SdlPlatformWithoutDisplay, CreateWindowThrowsAndMessagesGoToStandardError) 
   ::testing::internal::CaptureStderr();
   platform.ShowMessageBox("Orvane Duvix Monitor", "ラベルがありません", MessageIcon::Error);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Orvane Duvix Monitor: ラベルがありません\n");
+  ::testing::internal::CaptureStderr();
+  platform.ShowMessageBox("Orvane Duvix Monitor",
+                          "The script ends where a command still needs a field: a field was read "
+                          "after the end of the script.",
+                          MessageIcon::Error);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Orvane Duvix Monitor: The script ends where a command still needs a field: a field\n"
+            "was read after the end of the script.\n");
 }
 
 TEST(SdlPlatformWithoutAudio, SaysOnceWhyMusicIsSilentAndOpensNothing) {
