@@ -44,6 +44,21 @@ bool LeavesFolder(const std::vector<std::string>& parts) {
   return false;
 }
 
+// Whether the mapping found some part of the name only through another letter case. The
+// mapping takes one entry per part; an entry is the part as written when its name is the
+// part, or the part's Shift-JIS bytes (as archives from Japanese Windows unpack).
+bool FoundInAnotherCase(const std::filesystem::path& mapped,
+                        const std::vector<std::string>& parts) {
+  std::vector<std::string> entries;
+  for (const std::filesystem::path& entry : mapped) entries.push_back(entry.string());
+  if (entries.size() < parts.size()) return false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& entry = entries[entries.size() - parts.size() + i];
+    if (entry != parts[i] && sjis::ToUtf8(entry) != parts[i]) return true;
+  }
+  return false;
+}
+
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -87,9 +102,7 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
     findings.push_back({Severity::Error, quoted + " is not found (looked for " + shown + ")"});
     return findings;
   }
-  std::filesystem::path as_written = folder_;
-  for (const std::string& part : parts) as_written /= part;
-  if (mapped != as_written) {
+  if (FoundInAnotherCase(mapped, parts)) {
     findings.push_back(
         {Severity::Warning, quoted + " is found only as " + shown + ", in another letter case"});
   }

@@ -148,8 +148,9 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "0 errors, 1 warning\n"},
       {"pictures and music that are missing, in another case or outside the folder",
        ScriptLines({"*init", "/pic", "pics\\title", "/pic", "Scene", "/pic", "..\\other", "/bgm",
-                    "theme", "/bgm", "Song"}),
-       {{"scene.bmp", screen}, {"song.mid", Music()}},
+                    "theme", "/bgm", "Song", "/pic", "絵"}),
+       // A name kept in its Shift-JIS bytes, as archives from Japanese Windows unpack, is found.
+       {{"scene.bmp", screen}, {"song.mid", Music()}, {Sjis("絵.bmp"), screen}},
        "kiv_sce.txt:3: error: picture \"pics\\title\" is not found (looked for pics/title.bmp)\n"
        "kiv_sce.txt:5: warning: picture \"Scene\" is found only as scene.bmp, in another letter "
        "case\n"
