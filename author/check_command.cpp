@@ -40,7 +40,11 @@ CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const Midi
   std::optional<std::string> graph;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--graph" && i + 1 < arguments.size()) {
+    if (argument == "--graph") {
+      if (i + 1 == arguments.size()) {
+        return {2,
+                "kiv_check: --graph needs the name of the file to write\n" + std::string(kUsage)};
+      }
       graph = std::string(arguments[++i]);
     } else if (argument == "--help" || argument == "-h") {
       return {0, std::string(kUsage)};
