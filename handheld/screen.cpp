@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/shift_jis.h"
+#include "handheld/text_cursor.h"
 
 namespace kiv::handheld {
 
@@ -17,7 +18,7 @@ Screen::Screen(platform::Platform& platform, GlyphFont& font)
 
 void Screen::ScreenInit() {
   Palette = {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000};
-  CharWidth = {5, 8, 4};
+  CharWidth = kCharWidths;
   TextColor = 3;
   TextBackColor = 0;
   FontType = 0;
@@ -93,12 +94,7 @@ void Screen::PrintText(std::string_view shift_jis) {
     DrawGlyph(character, left, top);
     changed_ = true;
 
-    TextX = std::uint8_t(TextX + width_factor * cell);
-    if (TextX >= 123) {
-      TextX = 0;
-      TextY = std::uint8_t(TextY + 2 * cell);
-    }
-    if (TextY >= 88) return;
+    if (!AdvanceTextCursor(TextX, TextY, width_factor * cell, 2 * cell)) return;
   }
 }
 

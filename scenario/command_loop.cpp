@@ -2,6 +2,7 @@
 
 #include "common/app_folder.h"
 #include "common/file_name_map.h"
+#include "scenario/command_table.h"
 #include "scenario/module1.h"
 #include "scenario/number_rule.h"
 #include "scenario/texts.h"
@@ -25,35 +26,51 @@ void Module1::RunScenario() {
 
 bool Module1::RunOneField() {
   ReadField();
-  const std::string_view field = CurrentLine;
-  if (field == "/exit") {
-    end_flag_ = true;
-  } else if (field == "/msg") {
-    message_result_ = MessageWindow();
-    if (message_result_ == 1) SaveData();
-    if (message_result_ == 2) LoadData();
-  } else if (field == "/pic") {
-    DoPic();
-  } else if (field == "/bgm") {
-    DoBgm();
-  } else if (field == "/!") {
-    DoStopBgm();
-  } else if (field == "/go") {
-    DoGo();
-  } else if (field == "/delay") {
-    DoDelay();
-  } else if (field == "/sel") {
-    SelectMenu();
-  } else if (field == "/on") {
-    SetSwitch(1);
-  } else if (field == "/off") {
-    SetSwitch(0);
-  } else if (field == "/if" || field == "/iff") {
-    BranchOnSwitch();
-  } else if (field == "/fill") {
-    DoFill();
-  } else if (!field.empty() && field.front() == '*') {
-    CurrentLabel = CurrentLine;
+  const CommandEntry* entry = FindCommand(CurrentLine);
+  if (entry == nullptr) {
+    if (!CurrentLine.empty() && CurrentLine.front() == '*') CurrentLabel = CurrentLine;
+  } else {
+    switch (entry->command) {
+      case Command::Exit:
+        end_flag_ = true;
+        break;
+      case Command::Msg:
+        message_result_ = MessageWindow();
+        if (message_result_ == 1) SaveData();
+        if (message_result_ == 2) LoadData();
+        break;
+      case Command::Pic:
+        DoPic();
+        break;
+      case Command::Bgm:
+        DoBgm();
+        break;
+      case Command::StopBgm:
+        DoStopBgm();
+        break;
+      case Command::Go:
+        DoGo();
+        break;
+      case Command::Delay:
+        DoDelay();
+        break;
+      case Command::Sel:
+        SelectMenu();
+        break;
+      case Command::On:
+        SetSwitch(1);
+        break;
+      case Command::Off:
+        SetSwitch(0);
+        break;
+      case Command::If:
+      case Command::Iff:
+        BranchOnSwitch();
+        break;
+      case Command::Fill:
+        DoFill();
+        break;
+    }
   }
   if (ScenarioFile.AtEnd()) end_flag_ = true;
   duvix_.PumpEvents();

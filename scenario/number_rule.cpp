@@ -59,14 +59,23 @@ Integer RoundedInRange(std::string_view field, const char* width) {
   return Integer(rounded);
 }
 
-}  // namespace
-
-double NumberValue(std::string_view field) {
+// The field without its blanks: they are skipped wherever they stand.
+std::string WithoutBlanks(std::string_view field) {
   std::string compact;
   for (char c : field) {
     if (c != ' ' && c != '\t') compact.push_back(c);
   }
-  const std::string prefix = NumberPrefix(compact);
+  return compact;
+}
+
+}  // namespace
+
+bool StartsWithNumber(std::string_view field) {
+  return !NumberPrefix(WithoutBlanks(field)).empty();
+}
+
+double NumberValue(std::string_view field) {
+  const std::string prefix = NumberPrefix(WithoutBlanks(field));
   if (prefix.empty()) return 0.0;
   return std::strtod(prefix.c_str(), nullptr);
 }

@@ -11,6 +11,9 @@
 
 namespace kiv::scenario {
 
+// Whether the field begins with a number; a field that does not gives 0.
+bool StartsWithNumber(std::string_view field);
+
 // The number at the start of the field, before rounding.
 double NumberValue(std::string_view field);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "handheld/pad.h"
+#include "scenario/menu_layout.h"
 #include "scenario/module1.h"
 #include "scenario/texts.h"
 
@@ -11,16 +12,7 @@ namespace kiv::scenario {
 
 namespace {
 
-constexpr int kMaxChoices = 3;
-constexpr std::uint8_t kTextX = 14;
-constexpr std::uint8_t kCursorX = 4;
-constexpr std::uint8_t kFirstRowY = 57;
-constexpr std::uint8_t kRowHeight = 10;
 constexpr std::int32_t kPollMs = 70;
-
-std::uint8_t RowY(int row) {
-  return std::uint8_t(kFirstRowY + kRowHeight * row);
-}
 
 const std::string& CursorMark() {
   static const std::string text = texts::Sjis("●");
@@ -35,29 +27,19 @@ constexpr std::string_view kCursorBlank = "  ";
 void Module1::SelectMenu() {
   auto& screen = duvix_.screen();
 
-  // Pairs of choice text and label; a text "//" ends the list, and the field after it is still
-  // read as that pair's label. After three pairs nothing more is read.
-  std::array<std::string, kMaxChoices> choice_texts;
-  std::array<std::string, kMaxChoices> labels;
-  int count = kMaxChoices;
-  for (int j = 0; j < kMaxChoices; ++j) {
+  const MenuChoices menu = ReadMenuChoices([this] {
     ReadField();
-    choice_texts[j] = CurrentLine;
-    ReadField();
-    labels[j] = "*" + CurrentLine;
-    if (choice_texts[j] == "//") {
-      count = j;
-      break;
-    }
-  }
+    return CurrentLine;
+  });
+  const int count = menu.count;
 
   DrawMessageFrame();
   for (int j = 0; j < count; ++j) {
-    screen.SetTextPos(kTextX, RowY(j));
-    screen.PrintText(choice_texts[j]);
+    screen.SetTextPos(kChoiceTextX, MenuRowY(j));
+    screen.PrintText(menu.texts[j]);
   }
   int cursor = 0;
-  screen.SetTextPos(kCursorX, RowY(cursor));
+  screen.SetTextPos(kMenuCursorX, MenuRowY(cursor));
   screen.PrintText(CursorMark());
   screen.ScreenRefresh();
 
@@ -76,19 +58,19 @@ void Module1::SelectMenu() {
     if (direction & handheld::PAD_UP) step = -1;
     if (direction & handheld::PAD_DOWN) step = 1;
     if (step != 0) {
-      screen.SetTextPos(kCursorX, RowY(cursor));
+      screen.SetTextPos(kMenuCursorX, MenuRowY(cursor));
       screen.PrintText(kCursorBlank);
       cursor += step;
       if (cursor < 0) cursor = rows - 1;
       if (cursor == rows) cursor = 0;
-      screen.SetTextPos(kCursorX, RowY(cursor));
+      screen.SetTextPos(kMenuCursorX, MenuRowY(cursor));
       screen.PrintText(CursorMark());
     }
     screen.ScreenRefresh();
     duvix_.WaitMs(kPollMs);
   }
 
-  JumpToLabel(labels[cursor]);
+  JumpToLabel(menu.labels[cursor]);
 }
 
 }  // namespace kiv::scenario

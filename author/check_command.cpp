@@ -1,0 +1,80 @@
+#include "author/check_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "author/scenario_map.h"
+#include "scenario/module1.h"
+
+namespace kiv::author {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kiv_check [FOLDER] [--graph FILE.dot]\n"
+    "Checks the scenario in FOLDER (the current folder when none is given).\n";
+
+std::string Count(int count, std::string_view one) {
+  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string FormatReport(const CheckResult& result, std::string_view script_name) {
+  std::string report;
+  const std::string file(script_name);
+  if (result.unreadable) {
+    return file + ": error: the script cannot be read: " + *result.unreadable + "\n";
+  }
+  for (const Diagnostic& d : result.diagnostics) {
+    report += file + ":" + std::to_string(d.line) + ": " +
+              (d.severity == Severity::Error ? "error" : "warning") + ": " + d.text + "\n";
+  }
+  return report + Count(result.Errors(), "error") + ", " + Count(result.Warnings(), "warning") +
+         "\n";
+}
+
+CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const MidiReader& midi) {
+  std::optional<std::string> folder;
+  std::optional<std::string> graph;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--graph") {
+      if (i + 1 == arguments.size()) {
+        return {2,
+                "kiv_check: --graph needs the name of the file to write\n" + std::string(kUsage)};
+      }
+      graph = std::string(arguments[++i]);
+    } else if (argument == "--help" || argument == "-h") {
+      return {0, std::string(kUsage)};
+    } else if (!argument.empty() && argument.front() != '-' && !folder) {
+      folder = std::string(argument);
+    } else {
+      return {2, "kiv_check: unknown argument \"" + std::string(argument) + "\"\n" +
+                     std::string(kUsage)};
+    }
+  }
+
+  const std::filesystem::path where = folder.value_or(".");
+  const CheckResult result = CheckScenario(where, midi);
+  // Named as the user would open it from here, so editors turn the lines into links.
+  const std::string script_name = folder ? (where / scenario::kScriptFileName).generic_string()
+                                         : std::string(scenario::kScriptFileName);
+  CheckRun run{result.unreadable     ? 2
+               : result.Errors() > 0 ? 1
+                                     : 0,
+               FormatReport(result, script_name)};
+  if (graph && !result.unreadable) {
+    std::ofstream out(*graph, std::ios::binary | std::ios::trunc);
+    out << ScenarioMapDot(result.walk);
+    out.close();
+    if (!out) {
+      run.report += "kiv_check: the map cannot be written to " + *graph + "\n";
+      run.exit_status = 2;
+    }
+  }
+  return run;
+}
+
+}  // namespace kiv::author

@@ -1,0 +1,134 @@
+#include "author/media_checks.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "common/file_name_map.h"
+#include "common/shift_jis.h"
+#include "handheld/bmp_loader.h"
+
+namespace kiv::author {
+
+namespace {
+
+// The music the sequencer reads is at most this large; a larger file does not play.
+constexpr std::uintmax_t kMaxMusicFileBytes = 16 * 1024 * 1024;
+constexpr int kScreenWidth = 128;
+constexpr int kScreenHeight = 88;
+
+// The parts of a name between "\" and "/", as the file-name mapping splits it.
+std::vector<std::string> NameParts(std::string_view utf8) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : utf8) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  return parts;
+}
+
+bool LeavesFolder(const std::vector<std::string>& parts) {
+  int depth = 0;
+  for (const std::string& part : parts) {
+    if (part == "..") {
+      if (--depth < 0) return true;
+    } else if (part != ".") {
+      ++depth;
+    }
+  }
+  return false;
+}
+
+// Whether the mapping found some part of the name only through another letter case. The
+// mapping takes one entry per part; an entry is the part as written when its name is the
+// part, or the part's Shift-JIS bytes (as archives from Japanese Windows unpack).
+bool FoundInAnotherCase(const std::filesystem::path& mapped,
+                        const std::vector<std::string>& parts) {
+  std::vector<std::string> entries;
+  for (const std::filesystem::path& entry : mapped) entries.push_back(entry.string());
+  if (entries.size() < parts.size()) return false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& entry = entries[entries.size() - parts.size() + i];
+    if (entry != parts[i] && sjis::ToUtf8(entry) != parts[i]) return true;
+  }
+  return false;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size > kMaxMusicFileBytes) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes(std::size_t(size), 0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+const std::vector<Finding>& MediaChecks::Picture(const std::string& name) {
+  auto found = pictures_.find(name);
+  if (found == pictures_.end()) found = pictures_.emplace(name, Check(name, true)).first;
+  return found->second;
+}
+
+const std::vector<Finding>& MediaChecks::Music(const std::string& name) {
+  auto found = music_.find(name);
+  if (found == music_.end()) found = music_.emplace(name, Check(name, false)).first;
+  return found->second;
+}
+
+std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) const {
+  std::vector<Finding> findings;
+  const std::string kind = picture ? "picture" : "music";
+  const std::string file_name = name + (picture ? ".bmp" : ".mid");
+  const std::string quoted = kind + " \"" + sjis::ToUtf8(name) + "\"";
+  const std::vector<std::string> parts = NameParts(sjis::ToUtf8(file_name));
+  if (LeavesFolder(parts)) {
+    findings.push_back({Severity::Warning, quoted +
+                                               " lies outside the scenario folder: the monitor "
+                                               "opens it, the handheld cannot reach it"});
+  }
+
+  const std::filesystem::path mapped = MapScriptFileName(folder_, file_name);
+  const std::string shown = mapped.lexically_relative(folder_).generic_string();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(mapped, error)) {
+    findings.push_back({Severity::Error, quoted + " is not found (looked for " + shown + ")"});
+    return findings;
+  }
+  if (FoundInAnotherCase(mapped, parts)) {
+    findings.push_back(
+        {Severity::Warning, quoted + " is found only as " + shown + ", in another letter case"});
+  }
+
+  if (picture) {
+    try {
+      const handheld::Surface loaded = handheld::LoadBmp(mapped, sjis::ToUtf8(file_name));
+      if (loaded.width != kScreenWidth || loaded.height != kScreenHeight) {
+        findings.push_back({Severity::Warning, quoted + " is " + std::to_string(loaded.width) +
+                                                   " x " + std::to_string(loaded.height) +
+                                                   ", not the screen's 128 x 88"});
+      }
+    } catch (const handheld::PictureError& failure) {
+      findings.push_back({Severity::Error, quoted + " does not load: " + failure.what()});
+    }
+  } else {
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(mapped);
+    if (!bytes) {
+      findings.push_back({Severity::Error, quoted + " does not load: " + shown +
+                                               " cannot be read or is larger than 16 MB"});
+    } else if (!midi_(*bytes)) {
+      findings.push_back({Severity::Error, quoted + " does not play: " + shown +
+                                               " is no whole MIDI file of format 0, 1 or 2"});
+    }
+  }
+  return findings;
+}
+
+}  // namespace kiv::author

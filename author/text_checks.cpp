@@ -1,0 +1,171 @@
+#include "author/text_checks.h"
+
+#include <cstdio>
+
+#include "common/shift_jis.h"
+#include "handheld/text_cursor.h"
+#include "scenario/menu_layout.h"
+#include "scenario/message_layout.h"
+
+namespace kiv::author {
+
+namespace {
+
+using scenario::MessageStep;
+using scenario::MessageStepKind;
+
+// The interpreter prints in font type 0 only.
+constexpr int kCell = handheld::kCharWidths[0];
+constexpr int kScreenRight = 127;
+
+// Whether the text holds the escape "\" followed by `letter`, by characters.
+bool HoldsEscape(std::string_view text, std::string_view letter) {
+  const std::vector<std::string_view> characters = sjis::SplitCharacters(text);
+  for (std::size_t i = 0; i + 1 < characters.size(); ++i) {
+    if (characters[i] == "\\" && characters[i + 1] == letter) return true;
+  }
+  return false;
+}
+
+std::string Hex(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+// Whether one character, as the reader splits it, is a character of the code page.
+bool IsShiftJisCharacter(std::string_view character) {
+  const auto first = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) {
+    if (first < 0x80) return true;
+    return first >= 0xA1 && first <= 0xDF;  // half-width katakana
+  }
+  return sjis::ToCodePoint(character) != U'\uFFFD';
+}
+
+void CheckLine(std::string_view line, int number, Diagnostics& found) {
+  std::string first;
+  int more = 0;
+  for (std::size_t offset = 0; offset < line.size();) {
+    const std::size_t length = sjis::CharLengthAt(line, offset);
+    const std::string_view character = line.substr(offset, length);
+    if (!IsShiftJisCharacter(character)) {
+      if (first.empty()) {
+        std::string bytes = Hex(static_cast<unsigned char>(character[0]));
+        if (length == 2) bytes += " " + Hex(static_cast<unsigned char>(character[1]));
+        first = (length == 2 ? "bytes " : "byte ") + bytes + " at column " +
+                std::to_string(offset + 1) + (length == 2 ? " are" : " is") +
+                " not a Shift-JIS character";
+      } else {
+        ++more;
+      }
+    }
+    offset += length;
+  }
+  if (first.empty()) return;
+  if (more > 0) first += " (and " + std::to_string(more) + " more on this line)";
+  found.Error(number, first);
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view shift_jis) {
+  return "\"" + sjis::ToUtf8(shift_jis) + "\"";
+}
+
+bool CheckMessageText(const ScriptWalk& walk, const std::vector<std::size_t>& text_fields,
+                      Diagnostics& found) {
+  scenario::MessagePen pen;
+  bool waits = false;
+  for (const std::size_t index : text_fields) {
+    const ScriptField& field = walk.fields[index];
+    const std::string_view text = field.text;
+    // The characters below the last row, as runs of the field's text.
+    std::size_t hidden_from = std::string_view::npos, hidden_to = 0;
+    const auto report_hidden = [&] {
+      if (hidden_from == std::string_view::npos) return;
+      found.Warning(field.line, "message text past the last row is not shown: " +
+                                    Quoted(text.substr(hidden_from, hidden_to - hidden_from)));
+      hidden_from = std::string_view::npos;
+    };
+    scenario::LayOutMessageField(text, pen, [&](const MessageStep& step) {
+      const std::size_t offset = std::size_t(step.text.data() - text.data());
+      switch (step.kind) {
+        case MessageStepKind::Hidden:
+          if (hidden_from == std::string_view::npos) hidden_from = offset;
+          hidden_to = offset + step.text.size();
+          break;
+        case MessageStepKind::PageWait:
+          waits = true;
+          if (hidden_from != std::string_view::npos) hidden_to = offset + 2;
+          break;
+        case MessageStepKind::Cut: {
+          std::string finding =
+              "message text past the end of the last row is not shown: " + Quoted(step.text);
+          if (HoldsEscape(step.text, "n")) finding += " (its \"\\n\" is lost: no page wait)";
+          if (HoldsEscape(step.text, "c")) finding += " (its \"\\c\" is lost: no clearing)";
+          found.Warning(field.line, finding);
+          break;
+        }
+        case MessageStepKind::Print:
+        case MessageStepKind::Clear:
+          report_hidden();
+          break;
+      }
+      return true;
+    });
+    report_hidden();
+    scenario::EndMessageField(pen);
+  }
+  return waits;
+}
+
+void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {
+  for (int j = 0; j < menu.menu.count; ++j) {
+    const ScriptField& field = walk.fields[menu.arguments[std::size_t(2 * j)]];
+    const std::string_view text = field.text;
+    std::uint8_t x = scenario::kChoiceTextX;
+    std::uint8_t y = scenario::MenuRowY(j);
+    const std::uint8_t row = y;
+    for (std::size_t offset = 0; offset < text.size();) {
+      const std::size_t length = sjis::CharLengthAt(text, offset);
+      const int advance = (sjis::IsFullWidth(text.substr(offset, length)) ? 2 : 1) * kCell;
+      // The character lands on the row below, or its cell reaches the frame's right edge.
+      if (y != row || x + advance - 1 >= kScreenRight) {
+        found.Warning(field.line, "menu choice " + Quoted(text) +
+                                      " is too long for its row: " + Quoted(text.substr(offset)) +
+                                      " does not fit (a row holds 22 half-width or 11 "
+                                      "full-width characters)");
+        break;
+      }
+      offset += length;
+      if (!handheld::AdvanceTextCursor(x, y, advance, 2 * kCell)) break;
+    }
+  }
+}
+
+void CheckShiftJis(std::string_view script, Diagnostics& found) {
+  // Most scripts are clean: one conversion of the whole text says so.
+  if (sjis::ToUtf8(script).find("\xEF\xBF\xBD") == std::string::npos) {
+    bool plain = true;
+    for (const char c : script) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD) plain = false;
+    }
+    if (plain) return;
+  }
+  // Lines end as the reader ends them: CR LF, a lone LF or a lone CR.
+  int line = 1;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= script.size(); ++i) {
+    if (i < script.size() && script[i] != '\r' && script[i] != '\n') continue;
+    CheckLine(script.substr(start, i - start), line, found);
+    if (i < script.size() && script[i] == '\r' && i + 1 < script.size() && script[i + 1] == '\n') {
+      ++i;
+    }
+    ++line;
+    start = i + 1;
+  }
+}
+
+}  // namespace kiv::author

@@ -1,0 +1,29 @@
+#pragma once
+
+// Text that the screen will not show, found by laying it out with the screen's own rules, and
+// bytes of the script that are no Shift-JIS.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "author/diagnostics.h"
+#include "author/script_walk.h"
+
+namespace kiv::author {
+
+// Lays out the text fields of one "/msg" (the fields before its "//") as the message window
+// does; returns whether it stops at a page wait.
+bool CheckMessageText(const ScriptWalk& walk, const std::vector<std::size_t>& text_fields,
+                      Diagnostics& found);
+
+// Lays out each choice text of a menu from its row as PrintText does.
+void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found);
+
+// Every line of the script whose bytes are not all Shift-JIS characters.
+void CheckShiftJis(std::string_view script, Diagnostics& found);
+
+// A script text for a finding: in double quotes, in UTF-8.
+std::string Quoted(std::string_view shift_jis);
+
+}  // namespace kiv::author

@@ -1,0 +1,97 @@
+// The real kiv_check program: its output and exit status, run as an author runs it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "scenario_harness.h"
+
+namespace kiv::testing {
+namespace {
+
+struct ProgramRun {
+  std::string output;
+  int status = -1;
+};
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a command line in `folder` with no desktop named, so the report only prints; standard
+// output is a pipe.
+ProgramRun RunIn(const std::filesystem::path& folder, const std::string& command) {
+  const std::string line = "cd " + ShellQuoted(folder.string()) +
+                           " && env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>&1";
+  ProgramRun run;
+  std::FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    run.output.append(buffer, n);
+  }
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+const std::string kCheck = ShellQuoted(KIV_CHECK_PATH);
+
+TEST(KivCheckProgram, TheDemoChecksCleanAndItsMapIsWritten) {
+  TempFolder folder;
+  ASSERT_EQ(RunIn(folder.path(), ShellQuoted(KIV_MAKE_DEMO_PATH) + " demo").status, 0);
+  const ProgramRun run = RunIn(folder.path(), kCheck + " demo --graph map.dot");
+  EXPECT_EQ(run.output, "0 errors, 0 warnings\n");
+  EXPECT_EQ(run.status, 0);
+  const std::string map = folder.Read("map.dot");
+  EXPECT_EQ(map.rfind("digraph scenario {\n", 0), 0u) << map;
+  for (const std::string edge : {"  \"*init\" -> \"*menu\" [style=dashed];\n",
+                                 "  \"*menu\" -> \"*forest\" [label=\"森へ行く\"];\n",
+                                 "  \"*crossroads\" -> \"*hasKey\" [label=\"switch 1 on\"];\n"}) {
+    EXPECT_NE(map.find(edge), std::string::npos) << edge << map;
+  }
+}
+
+TEST(KivCheckProgram, ReportsTheCurrentFolderAndExitsByTheWorstFinding) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "7", "/go", "forset"}));
+  ProgramRun run = RunIn(folder.path(), kCheck);
+  EXPECT_EQ(run.output,
+            "kiv_sce.txt:3: warning: colour 7 is outside 0-3 and is taken as 0, white (/fill)\n"
+            "kiv_sce.txt:5: error: label \"*forset\" is missing (the jump of /go)\n"
+            "1 error, 1 warning\n");
+  EXPECT_EQ(run.status, 1);
+
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "7"}));
+  run = RunIn(folder.path(), kCheck);
+  EXPECT_EQ(run.output,
+            "kiv_sce.txt:3: warning: colour 7 is outside 0-3 and is taken as 0, white (/fill)\n"
+            "0 errors, 1 warning\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(KivCheckProgram, NamesTheScriptByTheFolderGivenAndFailsWithTwoWhenItCannotBeRead) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "story");
+  folder.Write("story/kiv_sce.txt", ScriptLines({"*init", "/on", "128"}));
+  ProgramRun run = RunIn(folder.path(), kCheck + " story");
+  EXPECT_EQ(run.output,
+            "story/kiv_sce.txt:3: error: switch number 128 is out of range 0-127 (/on)\n"
+            "1 error, 0 warnings\n");
+  EXPECT_EQ(run.status, 1);
+
+  run = RunIn(folder.path(), kCheck + " nowhere");
+  EXPECT_EQ(run.output.rfind("nowhere/kiv_sce.txt: error: the script cannot be read: ", 0), 0u)
+      << run.output;
+  EXPECT_EQ(run.status, 2);
+
+  run = RunIn(folder.path(), kCheck + " --frobnicate");
+  EXPECT_EQ(run.status, 2);
+}
+
+}  // namespace
+}  // namespace kiv::testing
