@@ -17,8 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "demo_music.h"
-#include "demo_pictures.h"
+#include "demo_folder.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/monitor.h"
@@ -34,22 +33,7 @@ constexpr std::uint64_t kPumpLimit = 20'000;
 constexpr std::size_t kHoldBytes = 4;
 constexpr int kKeyCount = 9;
 
-// The scenario folder, made once per process: the demo's media stay, the script and the save
-// file are replaced for every input.
-class DemoFolder {
- public:
-  DemoFolder() {
-    for (const auto& [name, bytes] : kiv::demo::DemoPictures()) {
-      kiv::fuzz::WriteFile(folder_.path() / name, bytes);
-    }
-    kiv::fuzz::WriteFile(folder_.path() / "theme.mid",
-                         kiv::tools::WriteMidi(kiv::demo::ThemeSong()));
-  }
-  const std::filesystem::path& path() const { return folder_.path(); }
-
- private:
-  kiv::fuzz::TempFolder folder_;
-};
+using kiv::fuzz::DemoFolder;
 
 const std::filesystem::path& ScenarioFolder() {
   static const DemoFolder folder;

@@ -211,6 +211,43 @@ Seeds EncoderSeeds() {
   };
 }
 
+// --- the checker: the demo, and a script with one of each mistake it reports ---
+
+Seeds CheckerSeeds() {
+  return {
+      {"demo", kiv::demo::DemoScript()},
+      {"mistakes",
+       Script({"*init",
+               "/go",
+               "forset",
+               "/on",
+               "128",
+               "/fill",
+               "7",
+               "/pic",
+               "pics\\title",
+               "/bgm",
+               "..\\theme",
+               "/if",
+               "3",
+               "init",
+               "//",
+               "*init",
+               "/sel",
+               "a",
+               "b",
+               "//",
+               "/msg",
+               "ながいながいながいながいながいながいながいながいながいながいながいながい\\n",
+               "//",
+               "*spin",
+               "/go",
+               "spin",
+               "/delay",
+               "99999999999"})},
+  };
+}
+
 // --- saves: the files the monitor writes, and ones edited by hand ---
 
 std::array<std::uint8_t, 128> SomeSwitches(unsigned pattern) {
@@ -279,6 +316,7 @@ int main(int argc, char** argv) {
       {"fuzz_encoder", EncoderSeeds()},
       {"fuzz_save_load", SaveLoadSeeds()},
       {"fuzz_save_round_trip", SaveRoundTripSeeds()},
+      {"fuzz_checker", CheckerSeeds()},
   };
   bool ok = true;
   for (const auto& [target, seeds] : corpora) ok = WriteSeeds(root / target, seeds) && ok;
