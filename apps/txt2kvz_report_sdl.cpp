@@ -2,14 +2,14 @@
 // there is no display.
 
 #define SDL_MAIN_HANDLED
+#include "txt2kvz_report.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-#include "txt2kvz_report.h"
 
 namespace kiv::apps {
 

@@ -2,10 +2,11 @@
 // started from a console too. The texts already break their lines with CR LF, as the box
 // wants them.
 
+#include "txt2kvz_report.h"
+
 #include <windows.h>
 
 #include "common/wide_text.h"
-#include "txt2kvz_report.h"
 
 namespace kiv::apps {
 

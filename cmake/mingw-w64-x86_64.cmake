@@ -21,6 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # No libstdc++, libgcc or winpthread DLL beside the programs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Release programs carry no symbols: a user copies them, nobody debugs them.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # Tests, and the discovery of the tests in a test program, run the .exe under wine, in a wine
 # prefix of the build folder's own that the runner sets up once.

@@ -8,7 +8,7 @@
 # program has run for KIV_WINE_LINGER seconds (scripts/build-windows.sh ends it at once).
 set -eu
 
-prefix=$1
+prefix=$(realpath -m "$1")  # wine takes only an absolute prefix
 shift
 
 export WINEPREFIX="$prefix"
@@ -30,12 +30,32 @@ mkdir -p "$prefix"
     echo "wine-run.sh: cannot start the wine server (status $status)" >&2
     exit 1
   fi
-  # The server writes the registry files only now and then, so the mark of a made prefix is
-  # a file of our own.
+  # A new server: the prefix's own programs (its services, its device drivers) start now,
+  # made first if the prefix is new, rather than from the caller's program, which would hand
+  # them its output. The server writes the registry files only now and then, so the mark of a
+  # made prefix is a file of our own.
   if [ ! -f "$prefix/kiv-prefix-made" ]; then
     wineboot -i </dev/null >/dev/null 2>&1 9>&-
     touch "$prefix/kiv-prefix-made"
+  elif [ "$status" -eq 0 ]; then
+    wineboot </dev/null >/dev/null 2>&1 9>&-
   fi
 ) 9>"$prefix.lock"
 
-exec wine "$@"
+# The program's output is relayed through files rather than handed on: a process that it
+# starts which outlives it (the prefix's services, should the server be new after all) would
+# otherwise hold the caller's pipe, and keep the caller waiting, for as long as the server runs.
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+wine "$@" >"$out" 2>"$err" &
+program=$!
+trap 'kill -TERM "$program" 2>/dev/null' TERM INT HUP
+status=0
+while :; do
+  wait "$program" && status=0 || status=$?
+  kill -0 "$program" 2>/dev/null || break  # a signal of our own ended the wait, not the program
+done
+cat "$out"
+cat "$err" >&2
+exit "$status"

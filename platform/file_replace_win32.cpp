@@ -47,8 +47,8 @@ std::string Reason(DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring reason(text ? text : L"", length);
   if (text) LocalFree(text);
-  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
-                             reason.back() == L' ')) {
+  while (!reason.empty() &&
+         (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' ')) {
     reason.pop_back();
   }
   if (reason.empty()) return "system error " + std::to_string(error);
@@ -148,11 +148,9 @@ struct FileReplacement::SystemState {
     name += ".lock";
     const auto give_up = std::chrono::steady_clock::now() + kLockPatience;
     for (;;) {
-      lock = Handle(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY |
-                                    FILE_FLAG_DELETE_ON_CLOSE,
-                                nullptr));
+      lock = Handle(CreateFileW(
+          name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+          FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
       if (lock.Open() || GetLastError() != ERROR_SHARING_VIOLATION) return;
       if (std::chrono::steady_clock::now() >= give_up) {
         throw FileReplaceError("Cannot replace " + Shown(target) +
@@ -198,8 +196,8 @@ FileReplacement::FileReplacement(const fs::path& file)
     }
   }
   const DWORD attributes = FILE_ATTRIBUTE_NORMAL | (exists ? old & kKeptAttributes : 0);
-  system_->file = Handle(CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     attributes, nullptr));
+  system_->file = Handle(
+      CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
   if (!system_->file.Open()) Fail("Cannot create " + Shown(temporary_), GetLastError());
 }
 
@@ -212,7 +210,8 @@ FileReplacement::~FileReplacement() {
 
 void FileReplacement::Write(std::span<const std::byte> bytes) {
   if (!system_->file.Open()) Fail("Cannot write " + Shown(temporary_), ERROR_INVALID_HANDLE);
-  if (!WriteAll(system_->file.Get(), bytes)) Fail("Cannot write " + Shown(temporary_), GetLastError());
+  if (!WriteAll(system_->file.Get(), bytes))
+    Fail("Cannot write " + Shown(temporary_), GetLastError());
 }
 
 void FileReplacement::Commit() {

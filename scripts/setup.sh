@@ -15,6 +15,10 @@ packages=(
   xvfb xdotool x11-utils libx11-dev
   # the X core fonts that message boxes are drawn with
   xfonts-base
+  # the Windows programs: cross-compiled with mingw-w64 (the -posix compilers, whose C++
+  # library has std::thread), tested under wine; GoogleTest is built from the googletest
+  # package's sources
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

@@ -24,3 +24,19 @@ target_link_libraries(kiv_tests PRIVATE kiv_encoder GTest::gtest GTest::gtest_ma
 # Listed when ctest starts, not when the build ends: listing runs the program under wine.
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      PROPERTIES LABELS unit)
+
+# The real program. The runner and the prefix are the ones the tests run under.
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kiv_wine_run)
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 kiv_wine_prefix)
+add_test(NAME WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_encoder_e2e.sh $<TARGET_FILE:txt2kvz>
+                 ${kiv_wine_run} ${kiv_wine_prefix})
+# Alone: it ends the shared wine server, whose desktop process is tied to its display.
+set_tests_properties(WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
+
+# A user copies the .exe alone: it may name no DLL but the system's own.
+add_test(NAME WindowsEncoderProgram.NeedsNoDllBesideIt
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:txt2kvz>)
+set_tests_properties(WindowsEncoderProgram.NeedsNoDllBesideIt PROPERTIES LABELS unit)

@@ -14,8 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -119,17 +119,17 @@ TEST(FileReplace, RefusesWhatMayNotBeReplaced) {
     std::string told;
   };
   const std::vector<Case> cases = {
-      // read-only by its permissions; on Windows, by its attribute
-      {"read-only",
-       [](const fs::path& file) {
-         std::ofstream(file) << "old";
-         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
-       },
-       "read-only"},
-      {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "a folder"},
+    // read-only by its permissions; on Windows, by its attribute
+    {"read-only",
+     [](const fs::path& file) {
+       std::ofstream(file) << "old";
+       fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+     },
+     "read-only"},
+    {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "a folder"},
 #if !defined(_WIN32)
-      {"a loop of links", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
-       "Too many levels of symbolic links"},
+    {"a loop of links", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+     "Too many levels of symbolic links"},
 #endif
   };
   for (const Case& c : cases) {
@@ -168,7 +168,9 @@ class AnotherProgramsLock {
     EXPECT_EQ(::flock(lock_, LOCK_EX), 0);
 #endif
   }
-  ~AnotherProgramsLock() { LetGo(); }
+  ~AnotherProgramsLock() {
+    LetGo();
+  }
   AnotherProgramsLock(const AnotherProgramsLock&) = delete;
   AnotherProgramsLock& operator=(const AnotherProgramsLock&) = delete;
 
@@ -260,7 +262,8 @@ TEST(FileReplace, AFailureNamesTheFileAsItIsNamed) {
     ReplaceFileContents(file, "new");
     ADD_FAILURE() << "replaced";
   } catch (const FileReplaceError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot replace " + Utf8FromPath(file) + ": it is read-only");
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot replace " + Utf8FromPath(file) + ": it is read-only");
   }
   EXPECT_EQ(folder.Read("音楽/kivdata.dat"), "old");
 }

@@ -1,9 +1,9 @@
+#include "common/shift_jis.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "common/shift_jis.h"
 
 namespace kiv {
 namespace {
@@ -15,10 +15,12 @@ TEST(ShiftJis, SplitsIntoCharactersWithoutLosingBytes) {
   };
   const std::vector<Case> cases = {
       {"ab", {"a", "b"}},
-      {"\x82\xa0" "a", {"\x82\xa0", "a"}},
-      {"\x95\x5c", {"\x95\x5c"}},         // a trail byte that looks like a backslash
-      {"\xb1\xb2", {"\xb1", "\xb2"}},     // half-width katakana are single bytes
-      {"\x82", {"\x82"}},                 // a lead byte at the end stands alone
+      {"\x82\xa0"
+       "a",
+       {"\x82\xa0", "a"}},
+      {"\x95\x5c", {"\x95\x5c"}},          // a trail byte that looks like a backslash
+      {"\xb1\xb2", {"\xb1", "\xb2"}},      // half-width katakana are single bytes
+      {"\x82", {"\x82"}},                  // a lead byte at the end stands alone
       {"\x82\r\n", {"\x82", "\r", "\n"}},  // a lead byte before a line end does not eat it
       {"\xfd\xfe\xff", {"\xfd", "\xfe", "\xff"}},
   };
@@ -34,7 +36,7 @@ TEST(ShiftJis, SplitsIntoCharactersWithoutLosingBytes) {
 TEST(ShiftJis, ConvertsBothWaysAndReplacesWhatDoesNotConvert) {
   EXPECT_EQ(sjis::ToUtf8("\x82\xa0\x83\x41\x8e\x9a\xb1"), "あア字ｱ");
   EXPECT_EQ(sjis::FromUtf8("ｴﾗｰ!(▼)"), "\xb4\xd7\xb0!(\x81\xa5)");
-  EXPECT_EQ(sjis::ToUtf8("a\x82 z"), "a\xEF\xBF\xBD z");  // a lead byte with no trail byte
+  EXPECT_EQ(sjis::ToUtf8("a\x82 z"), "a\xEF\xBF\xBD z");    // a lead byte with no trail byte
   EXPECT_EQ(sjis::ToUtf8("a\x85\x40z"), "a\xEF\xBF\xBDz");  // a pair the code page leaves unused
   EXPECT_EQ(sjis::FromUtf8("a😀b"), "a?b");
   EXPECT_EQ(sjis::ToCodePoint("\x82\xa0"), U'あ');
@@ -75,7 +77,7 @@ TEST(ShiftJis, BrokenUtf8BecomesOneQuestionMark) {
     std::string shift_jis;
   };
   const std::vector<Case> cases = {
-      {"a\xe3\x81" "b", "a?b"},        // cut short before a character
+      {"a\xe3\x81z", "a?z"},          // cut short before a character
       {"a\xe3\x81", "a?"},            // cut short by the end
       {"a\x80\xbfz", "a??z"},         // continuation bytes alone
       {"a\xc0\xafz", "a?z"},          // longer than needed
