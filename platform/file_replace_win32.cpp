@@ -8,9 +8,10 @@
 //   the folder (its handle takes no byte-range locks) nor the target (renamed over) nor the
 //   new file (closed before its rename) is one. The lock file is deleted with its last handle
 //   and let go when the process ends, however it ends, so it never outlives a run.
-// - Links: a target that is a reparse point (a symbolic link, a junction on the way) is
-//   replaced where the system's own resolution of it leads (GetFinalPathNameByHandleW). A
-//   link that leads nowhere is replaced itself, by the new file.
+// - Links: a target that is itself a reparse point (a symbolic link) is replaced where the
+//   system's own resolution of it leads (GetFinalPathNameByHandleW), so the link stays a link.
+//   A link that leads nowhere is replaced itself, by the new file. Links on the way to the
+//   target (a junction among its folders) need nothing: the system follows them.
 // - What the owner set up: a read-only target (FILE_ATTRIBUTE_READONLY) is refused; a hidden
 //   or system target stays so. Its access control list is not copied: the new file has the
 //   folder's, as any file newly made there.
@@ -128,6 +129,10 @@ bool WriteAll(HANDLE file, std::span<const std::byte> bytes) {
     DWORD written = 0;
     const DWORD size = DWORD(std::min(bytes.size(), kLargestWrite));
     if (!WriteFile(file, bytes.data(), size, &written, nullptr)) return false;
+    if (written == 0) {  // no progress and no error: taken as a full disk, never as a loop
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
     bytes = bytes.subspan(written);
   }
   return true;
@@ -195,7 +200,8 @@ FileReplacement::FileReplacement(const fs::path& file)
       Fail("Cannot remove the leftover " + Shown(temporary_), GetLastError());
     }
   }
-  const DWORD attributes = FILE_ATTRIBUTE_NORMAL | (exists ? old & kKeptAttributes : 0);
+  const DWORD kept = exists ? old & kKeptAttributes : 0;
+  const DWORD attributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
   system_->file = Handle(
       CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
   if (!system_->file.Open()) Fail("Cannot create " + Shown(temporary_), GetLastError());

@@ -349,6 +349,9 @@ TEST(Encoder, TheOldFileIsReplacedOnlyAsItsOwnerLetsIt) {
 #else
     EXPECT_EQ(fs::status(run.folder.path() / "kiv_sce.kvz").permissions(), fs::perms::owner_read);
 #endif
+    // Windows removes no read-only file, so the folder could not go.
+    fs::permissions(run.folder.path() / "kiv_sce.kvz", fs::perms::owner_write,
+                    fs::perm_options::add);
   }
 #if !defined(_WIN32)  // wine makes no symbolic links; Windows files have no permission bits
   {
@@ -395,7 +398,8 @@ TEST(Encoder, WorksInAFolderWithAJapaneseName) {
                                                ": it is read-only"),
             std::string::npos)
       << refused.messages.front().text;
-  fs::permissions(folder / "kiv_sce.kvz", fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(folder / "kiv_sce.kvz", fs::perms::owner_write,
+                  fs::perm_options::add);  // as above
 }
 
 // Two encoders started at once on one folder take turns: each replaces the file whole and
