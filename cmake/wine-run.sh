@@ -5,7 +5,7 @@
 # developer's own ~/.wine is never touched. One wine server is kept running for the prefix:
 # without it every program would start and stop a server of its own, which makes a run of a
 # test take about a second in place of a twentieth of one. It ends by itself once no wine
-# program has run for KIV_WINE_LINGER seconds (scripts/build-windows.sh ends it at once).
+# program has run for KIV_WINE_LINGER seconds (scripts/test.sh ends it at once).
 set -eu
 
 prefix=$(realpath -m "$1")  # wine takes only an absolute prefix
