@@ -1,7 +1,10 @@
 #include "common/app_folder.h"
 
+#include <cstddef>
 #include <string>
 #include <system_error>
+
+#include "common/utf8_path.h"
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -23,10 +26,20 @@ std::filesystem::path RunningProgram() {
   }
   return {};
 #elif defined(_WIN32)
-  std::wstring buffer(32768, L'\0');
-  const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-  buffer.resize(length);
-  return buffer;
+  // The name is cut short to fit a buffer that is too small, and a path may be far longer
+  // than MAX_PATH where long paths are enabled: the buffer grows until the whole name fits,
+  // up to the longest path the system has.
+  constexpr std::size_t kLongestPath = 32768;
+  for (std::size_t size = MAX_PATH;; size *= 2) {
+    std::wstring buffer(size, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    if (size >= kLongestPath) return {};
+  }
 #else
   std::error_code error;
   auto program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -43,7 +56,7 @@ std::filesystem::path AppFolder() {
 }
 
 std::filesystem::path InFolder(const std::filesystem::path& folder, std::string_view name) {
-  return folder / std::filesystem::path(std::string(name));
+  return folder / PathFromUtf8(name);
 }
 
 }  // namespace kiv

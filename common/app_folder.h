@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace kiv {
 
@@ -9,7 +10,7 @@ namespace kiv {
 std::filesystem::path AppFolder();
 
 // Joins a bare file name to a folder the way the handheld tools always have: folder text, one
-// separator, name. A folder text already ending in a separator gets no second one.
+// separator, name (UTF-8 text). A folder text already ending in a separator gets no second one.
 std::filesystem::path InFolder(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace kiv

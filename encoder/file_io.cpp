@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "common/utf8_path.h"
+
 namespace kiv::encoder {
 
 FileHandle OpenFile(const std::filesystem::path& path, const char* mode) {
@@ -20,7 +22,7 @@ std::string SystemErrorText(int error_number) {
 }
 
 std::string DisplayName(const std::filesystem::path& path) {
-  return path.filename().string();
+  return Utf8FromPath(path.filename());
 }
 
 }  // namespace kiv::encoder

@@ -20,6 +20,10 @@ packages=(
   # fuzz targets: clang, its libFuzzer and sanitizer runtimes, and the symbolizer that puts
   # file names and lines into their crash reports
   clang libclang-rt-14-dev llvm-14
+  # the Windows programs: cross-compiled with mingw-w64 (the -posix compilers, whose C++
+  # library has std::thread), tested under wine; GoogleTest is built from the googletest
+  # package's sources
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the headless unit and scenario tests, the end-to-end
-# tests of the real window under Xvfb, then the headless tests again under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# tests of the real window under Xvfb, the headless tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the Windows build and its tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -28,3 +28,10 @@ if command -v clang++ >/dev/null; then
 else
   echo "test.sh: clang++ is missing, the fuzz targets were not run (bash scripts/setup.sh installs it)"
 fi
+
+bash scripts/build-windows.sh
+status=0
+ctest --test-dir build-windows --output-on-failure -j"$jobs" || status=$?
+# The wine server that the tests shared ends with them.
+WINEPREFIX="$PWD/build-windows/wine-prefix" wineserver -k 2>/dev/null || true
+exit "$status"

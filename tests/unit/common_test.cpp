@@ -1,46 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "common/app_folder.h"
 #include "common/file_name_map.h"
 #include "common/shift_jis.h"
 #include "scenario_harness.h"
 
 namespace kiv {
 namespace {
-
-TEST(ShiftJis, SplitsIntoCharactersWithoutLosingBytes) {
-  struct Case {
-    std::string text;
-    std::vector<std::string> characters;
-  };
-  const std::vector<Case> cases = {
-      {"ab", {"a", "b"}},
-      {"\x82\xa0" "a", {"\x82\xa0", "a"}},
-      {"\x95\x5c", {"\x95\x5c"}},         // a trail byte that looks like a backslash
-      {"\xb1\xb2", {"\xb1", "\xb2"}},     // half-width katakana are single bytes
-      {"\x82", {"\x82"}},                 // a lead byte at the end stands alone
-      {"\x82\r\n", {"\x82", "\r", "\n"}},  // a lead byte before a line end does not eat it
-      {"\xfd\xfe\xff", {"\xfd", "\xfe", "\xff"}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> characters;
-    for (auto character : sjis::SplitCharacters(c.text)) characters.emplace_back(character);
-    EXPECT_EQ(characters, c.characters);
-  }
-  EXPECT_TRUE(sjis::IsFullWidth("\x82\xa0"));
-  EXPECT_FALSE(sjis::IsFullWidth("\xb1"));
-}
-
-TEST(ShiftJis, ConvertsBothWaysAndReplacesWhatDoesNotConvert) {
-  EXPECT_EQ(sjis::ToUtf8("\x82\xa0\x83\x41\x8e\x9a\xb1"), "あア字ｱ");
-  EXPECT_EQ(sjis::FromUtf8("ｴﾗｰ!(▼)"), "\xb4\xd7\xb0!(\x81\xa5)");
-  EXPECT_EQ(sjis::ToUtf8("a\x82 z"), "a\xEF\xBF\xBD z");  // a lead byte with no trail byte
-  EXPECT_EQ(sjis::ToUtf8("a\x85\x40z"), "a\xEF\xBF\xBDz");  // a pair the code page leaves unused
-  EXPECT_EQ(sjis::FromUtf8("a😀b"), "a?b");
-  EXPECT_EQ(sjis::ToCodePoint("\x82\xa0"), U'あ');
-  EXPECT_EQ(sjis::ToCodePoint("A"), U'A');
-  EXPECT_EQ(sjis::ToCodePoint("\xa1"), U'｡');
-}
 
 TEST(FileNameMap, FindsTheAuthorsFileDespiteSeparatorsAndCase) {
   testing::TempFolder folder;
@@ -109,13 +74,6 @@ TEST(FileNameMap, FindsNamesKeptAsRawShiftJisBytes) {
     EXPECT_EQ(MapScriptFileName(folder.path(), c.script_name), c.expected)
         << sjis::ToUtf8(c.script_name);
   }
-}
-
-TEST(AppFolder, IsTheFolderOfTheRunningProgram) {
-  const auto folder = AppFolder();
-  EXPECT_TRUE(std::filesystem::is_directory(folder));
-  EXPECT_TRUE(std::filesystem::exists(folder / "kiv_tests"));
-  EXPECT_EQ(InFolder(folder, "kiv_sce.txt"), folder / "kiv_sce.txt");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/utf8_path.h"
 #include "encoder/byte_writer.h"
 #include "encoder/kvz_format.h"
 #include "encoder/scenario_encoder.h"
@@ -290,6 +291,7 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     ExpectFailedKeepingOldFile(run, run.Run(), old_kvz, "kiv_sce.txt");
     EXPECT_NE(run.Shown().text, "kiv_sce.txtが見つかりません。");
   }
+#if !defined(_WIN32)  // wine makes no symbolic links
   {
     // The script's name cannot be opened at all: a link that leads back to itself.
     EncodeRun run;
@@ -297,6 +299,7 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     run.folder.Write("kiv_sce.kvz", old_kvz);
     ExpectFailedKeepingOldFile(run, run.Run(), old_kvz, "Cannot open kiv_sce.txt");
   }
+#endif
   {
     // The new file cannot be created: a directory stands under its name, and stays.
     EncodeRun run;
@@ -305,8 +308,12 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     fs::create_directory(run.folder.path() / "kiv_sce.kvz.tmp");
     const int status = run.Run();
     EXPECT_NE(status, 0);
-    EXPECT_NE(run.Shown().text.find("kiv_sce.kvz.tmp: Is a directory"), std::string::npos)
-        << run.Shown().text;
+#if defined(_WIN32)
+    constexpr std::string_view kFolderInTheWay = "kiv_sce.kvz.tmp: it is a folder";
+#else
+    constexpr std::string_view kFolderInTheWay = "kiv_sce.kvz.tmp: Is a directory";
+#endif
+    EXPECT_NE(run.Shown().text.find(kFolderInTheWay), std::string::npos) << run.Shown().text;
     EXPECT_EQ(run.folder.Read("kiv_sce.kvz"), old_kvz);
     EXPECT_TRUE(fs::is_directory(run.folder.path() / "kiv_sce.kvz.tmp"));
   }
@@ -335,8 +342,18 @@ TEST(Encoder, TheOldFileIsReplacedOnlyAsItsOwnerLetsIt) {
     run.folder.Write("kiv_sce.kvz", old_kvz);
     fs::permissions(run.folder.path() / "kiv_sce.kvz", fs::perms::owner_read);
     ExpectFailedKeepingOldFile(run, run.Run(), old_kvz, "kiv_sce.kvz: it is read-only");
+#if defined(_WIN32)
+    // The read-only attribute is all that Windows has of the permissions.
+    EXPECT_EQ(fs::status(run.folder.path() / "kiv_sce.kvz").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#else
     EXPECT_EQ(fs::status(run.folder.path() / "kiv_sce.kvz").permissions(), fs::perms::owner_read);
+#endif
+    // Windows removes no read-only file, so the folder could not go.
+    fs::permissions(run.folder.path() / "kiv_sce.kvz", fs::perms::owner_write,
+                    fs::perm_options::add);
   }
+#if !defined(_WIN32)  // wine makes no symbolic links; Windows files have no permission bits
   {
     EncodeRun run;
     run.folder.Write("kiv_sce.txt", script);
@@ -352,6 +369,37 @@ TEST(Encoder, TheOldFileIsReplacedOnlyAsItsOwnerLetsIt) {
     EXPECT_EQ(fs::status(run.folder.path() / "kiv_sce.kvz").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   }
+#endif
+}
+
+// A scenario folder named in Japanese: the files are found, and a failure names the folder in
+// its own characters.
+TEST(Encoder, WorksInAFolderWithAJapaneseName) {
+  EncoderFolder parent;
+  const fs::path folder = parent.path() / PathFromUtf8("音楽");
+  fs::create_directory(folder);
+  const std::string script = "*init\r\n/exit\r\n";
+  std::ofstream(folder / "kiv_sce.txt", std::ios::binary) << script;
+  RecordingReporter reporter;
+  EXPECT_EQ(EncodeScenario(folder, reporter), 0);
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_EQ(reporter.messages.front().text, kSucceededText);
+  {
+    std::ifstream file(folder / "kiv_sce.kvz", std::ios::binary);
+    const std::string encoded{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(ReferenceDecode(encoded), script);
+  }
+
+  fs::permissions(folder / "kiv_sce.kvz", fs::perms::owner_read);
+  RecordingReporter refused;
+  EXPECT_EQ(EncodeScenario(folder, refused), 2);
+  ASSERT_EQ(refused.messages.size(), 1u);
+  EXPECT_NE(refused.messages.front().text.find(Utf8FromPath(folder / "kiv_sce.kvz") +
+                                               ": it is read-only"),
+            std::string::npos)
+      << refused.messages.front().text;
+  fs::permissions(folder / "kiv_sce.kvz", fs::perms::owner_write,
+                  fs::perm_options::add);  // as above
 }
 
 // Two encoders started at once on one folder take turns: each replaces the file whole and

@@ -1,17 +1,26 @@
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "scenario_harness.h"
+#include "common/utf8_path.h"
+#include "temp_folder.h"
 
 namespace kiv::testing {
 namespace {
@@ -21,6 +30,7 @@ using platform::FileReplaceError;
 using platform::FileReplacement;
 using platform::ReplaceFileContents;
 
+#if !defined(_WIN32)
 // Writes beyond this many bytes fail while it lives, as on a full disk. The replacement itself
 // must keep the process alive: the signal a file-size limit raises is left to it.
 class FileSizeLimit {
@@ -53,11 +63,18 @@ TEST(FileReplace, AWriteThatFailsHalfWayLeavesTheOldFileAndNoNewOne) {
   EXPECT_EQ(folder.Read("kivdata.dat"), "old save");
   EXPECT_FALSE(fs::exists(folder.path() / "kivdata.dat.tmp"));
 }
+#endif  // !defined(_WIN32)
 
 // A leftover of an earlier attempt, or a link planted under the new file's name (an unpacked
 // archive can carry one), is removed; what it leads to is never written.
 TEST(FileReplace, ALinkUnderTheNewFilesNameIsNeverWrittenThrough) {
-  for (const bool hard : {false, true}) {
+#if defined(_WIN32)
+  // wine makes no symbolic links (its CreateSymbolicLinkW creates nothing).
+  constexpr bool kHardLinks[] = {true};
+#else
+  constexpr bool kHardLinks[] = {false, true};
+#endif
+  for (const bool hard : kHardLinks) {
     SCOPED_TRACE(hard ? "hard link" : "symbolic link");
     TempFolder folder;
     folder.Write("kiv_sce.kvz", "old");
@@ -75,6 +92,7 @@ TEST(FileReplace, ALinkUnderTheNewFilesNameIsNeverWrittenThrough) {
   }
 }
 
+#if !defined(_WIN32)
 TEST(FileReplace, TheTargetIsReplacedWhereItsLinksLeadKeepingItsPermissions) {
   TempFolder folder;
   fs::create_directory(folder.path() / "real");
@@ -92,6 +110,7 @@ TEST(FileReplace, TheTargetIsReplacedWhereItsLinksLeadKeepingItsPermissions) {
   EXPECT_FALSE(fs::exists(folder.path() / "real/file.tmp"));
   EXPECT_FALSE(fs::exists(folder.path() / "file.tmp"));
 }
+#endif  // !defined(_WIN32)
 
 TEST(FileReplace, RefusesWhatMayNotBeReplaced) {
   struct Case {
@@ -99,16 +118,19 @@ TEST(FileReplace, RefusesWhatMayNotBeReplaced) {
     void (*set_up)(const fs::path& file);
     std::string told;
   };
-  const Case cases[] = {
-      {"read-only",
-       [](const fs::path& file) {
-         std::ofstream(file) << "old";
-         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
-       },
-       "read-only"},
-      {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "a folder"},
-      {"a loop of links", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
-       "Too many levels of symbolic links"},
+  const std::vector<Case> cases = {
+    // read-only by its permissions; on Windows, by its attribute
+    {"read-only",
+     [](const fs::path& file) {
+       std::ofstream(file) << "old";
+       fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+     },
+     "read-only"},
+    {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "a folder"},
+#if !defined(_WIN32)
+    {"a loop of links", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+     "Too many levels of symbolic links"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,14 +151,51 @@ TEST(FileReplace, RefusesWhatMayNotBeReplaced) {
   }
 }
 
-// Another program replacing a file in the same folder holds the folder's lock; a second
-// replacement waits its turn instead of removing the other's new file.
+// What another program replacing `target` holds while it writes: the lock of the target's
+// folder on POSIX systems, the lock file beside the target on Windows.
+class AnotherProgramsLock {
+ public:
+  explicit AnotherProgramsLock(const fs::path& target) {
+#if defined(_WIN32)
+    fs::path name = target;
+    name += ".lock";
+    lock_ = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                        FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    EXPECT_NE(lock_, INVALID_HANDLE_VALUE);
+#else
+    lock_ = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_GE(lock_, 0);
+    EXPECT_EQ(::flock(lock_, LOCK_EX), 0);
+#endif
+  }
+  ~AnotherProgramsLock() {
+    LetGo();
+  }
+  AnotherProgramsLock(const AnotherProgramsLock&) = delete;
+  AnotherProgramsLock& operator=(const AnotherProgramsLock&) = delete;
+
+  void LetGo() {
+#if defined(_WIN32)
+    if (lock_ != INVALID_HANDLE_VALUE) CloseHandle(lock_), lock_ = INVALID_HANDLE_VALUE;
+#else
+    if (lock_ >= 0) ::close(lock_), lock_ = -1;
+#endif
+  }
+
+ private:
+#if defined(_WIN32)
+  HANDLE lock_ = INVALID_HANDLE_VALUE;
+#else
+  int lock_ = -1;
+#endif
+};
+
+// Another program replacing the same file holds its lock; a second replacement waits its turn
+// instead of removing the other's new file.
 TEST(FileReplace, TwoReplacementsTakeTurns) {
   TempFolder folder;
   folder.Write("kiv_sce.kvz", "old");
-  const int other = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  AnotherProgramsLock other(folder.path() / "kiv_sce.kvz");
   folder.Write("kiv_sce.kvz.tmp", "the other program's half-written file");
 
   std::thread second([&] { ReplaceFileContents(folder.path() / "kiv_sce.kvz", "second"); });
@@ -145,7 +204,25 @@ TEST(FileReplace, TwoReplacementsTakeTurns) {
   EXPECT_EQ(folder.Read("kiv_sce.kvz"), "old");
   // The other program finishes its replacement and lets go.
   fs::rename(folder.path() / "kiv_sce.kvz.tmp", folder.path() / "kiv_sce.kvz");
-  ::close(other);
+  other.LetGo();
+  second.join();
+  EXPECT_EQ(folder.Read("kiv_sce.kvz"), "second");
+  EXPECT_FALSE(fs::exists(folder.path() / "kiv_sce.kvz.tmp"));
+}
+
+// The same between two replacements of this program: the second starts while the first is
+// half-written and goes on once the first has put its file in place.
+TEST(FileReplace, ASecondReplacementWaitsForTheFirstToCommit) {
+  TempFolder folder;
+  folder.Write("kiv_sce.kvz", "old");
+  std::optional<FileReplacement> first(std::in_place, folder.path() / "kiv_sce.kvz");
+  first->Write("first");
+  std::thread second([&] { ReplaceFileContents(folder.path() / "kiv_sce.kvz", "second"); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(folder.Read("kiv_sce.kvz"), "old");
+  first->Commit();
+  EXPECT_EQ(folder.Read("kiv_sce.kvz"), "first");
+  first.reset();
   second.join();
   EXPECT_EQ(folder.Read("kiv_sce.kvz"), "second");
   EXPECT_FALSE(fs::exists(folder.path() / "kiv_sce.kvz.tmp"));
@@ -163,6 +240,45 @@ TEST(FileReplace, NothingIsReplacedUntilCommitted) {
   EXPECT_EQ(folder.Read("kiv_sce.kvz"), "old");
   EXPECT_FALSE(fs::exists(folder.path() / "kiv_sce.kvz.tmp"));
 }
+
+// A read-only leftover of an earlier attempt is as much in the way as any other.
+TEST(FileReplace, AReadOnlyLeftoverIsRemoved) {
+  TempFolder folder;
+  folder.Write("kiv_sce.kvz.tmp", "left over");
+  fs::permissions(folder.path() / "kiv_sce.kvz.tmp", fs::perms::owner_read);
+  ReplaceFileContents(folder.path() / "kiv_sce.kvz", "new");
+  EXPECT_EQ(folder.Read("kiv_sce.kvz"), "new");
+  EXPECT_FALSE(fs::exists(folder.path() / "kiv_sce.kvz.tmp"));
+}
+
+// A failure names the file in its own characters, a folder named in Japanese too.
+TEST(FileReplace, AFailureNamesTheFileAsItIsNamed) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / PathFromUtf8("音楽"));
+  folder.Write("音楽/kivdata.dat", "old");
+  const fs::path file = folder.path() / PathFromUtf8("音楽/kivdata.dat");
+  fs::permissions(file, fs::perms::owner_read);
+  try {
+    ReplaceFileContents(file, "new");
+    ADD_FAILURE() << "replaced";
+  } catch (const FileReplaceError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot replace " + Utf8FromPath(file) + ": it is read-only");
+  }
+  EXPECT_EQ(folder.Read("音楽/kivdata.dat"), "old");
+}
+
+#if defined(_WIN32)
+TEST(FileReplace, AHiddenFileStaysHidden) {
+  TempFolder folder;
+  folder.Write("kivdata.dat", "old");
+  const fs::path file = folder.path() / "kivdata.dat";
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ReplaceFileContents(file, "new");
+  EXPECT_EQ(folder.Read("kivdata.dat"), "new");
+  EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+#endif
 
 }  // namespace
 }  // namespace kiv::testing

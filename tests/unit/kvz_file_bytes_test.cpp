@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "encoder/scenario_encoder.h"
-#include "scenario_harness.h"
+#include "temp_folder.h"
 
 namespace kiv::testing {
 namespace {

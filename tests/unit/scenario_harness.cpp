@@ -1,38 +1,9 @@
 #include "scenario_harness.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
-#include <iterator>
-#include <random>
 
 namespace kiv::testing {
-
-TempFolder::TempFolder() {
-  static std::atomic<int> counter{0};
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() /
-          ("kiv-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code error;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, error);
-  std::filesystem::remove_all(path_, error);
-}
-
-void TempFolder::Write(std::string_view name, std::string_view bytes) const {
-  std::ofstream stream(path_ / std::string(name), std::ios::binary | std::ios::trunc);
-  stream.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!stream) ADD_FAILURE() << "cannot write " << name;
-}
-
-std::string TempFolder::Read(std::string_view name) const {
-  std::ifstream stream(path_ / std::string(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
 
 std::string OnOneLine(std::string_view box_text) {
   std::string text(box_text);

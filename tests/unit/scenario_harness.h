@@ -15,25 +15,9 @@
 #include "common/shift_jis.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/monitor.h"
+#include "temp_folder.h"
 
 namespace kiv::testing {
-
-// A fresh folder under the system's temporary folder, removed with its owner.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // Writes a file of raw bytes.
-  void Write(std::string_view name, std::string_view bytes) const;
-  std::string Read(std::string_view name) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 // Shift-JIS bytes of a UTF-8 text, for writing scripts and expected texts in tests.
 inline std::string Sjis(std::string_view utf8) {

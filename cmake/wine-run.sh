@@ -1,0 +1,61 @@
+#!/bin/sh
+# Runs a Windows program under wine: wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+#
+# PREFIX is a wine prefix of the build's own, made on first use (about 5 to 10 seconds), so a
+# developer's own ~/.wine is never touched. One wine server is kept running for the prefix:
+# without it every program would start and stop a server of its own, which makes a run of a
+# test take about a second in place of a twentieth of one. It ends by itself once no wine
+# program has run for KIV_WINE_LINGER seconds (scripts/test.sh ends it at once).
+set -eu
+
+prefix=$(realpath -m "$1")  # wine takes only an absolute prefix
+shift
+
+export WINEPREFIX="$prefix"
+# Quiet: no debug channels, no offers to install wine's .NET or browser engine, no menu
+# entries or file associations made for the programs in the desktop of the machine.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+mkdir -p "$prefix"
+(
+  # Programs started side by side by ctest: the first one starts the server and makes the
+  # prefix, the others wait for it. The server and the prefix's own programs get none of our
+  # descriptors: an inherited lock would be held, and an inherited output would keep the
+  # caller waiting, for as long as they run.
+  flock 9
+  status=0
+  wineserver -p"${KIV_WINE_LINGER:-120}" </dev/null >/dev/null 2>&1 9>&- || status=$?
+  if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then  # 2: one runs already
+    echo "wine-run.sh: cannot start the wine server (status $status)" >&2
+    exit 1
+  fi
+  # A new server: the prefix's own programs (its services, its device drivers) start now,
+  # made first if the prefix is new, rather than from the caller's program, which would hand
+  # them its output. The server writes the registry files only now and then, so the mark of a
+  # made prefix is a file of our own.
+  if [ ! -f "$prefix/kiv-prefix-made" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    touch "$prefix/kiv-prefix-made"
+  elif [ "$status" -eq 0 ]; then
+    wineboot </dev/null >/dev/null 2>&1 9>&-
+  fi
+) 9>"$prefix.lock"
+
+# The program's output is relayed through files rather than handed on: a process that it
+# starts which outlives it (the prefix's services, should the server be new after all) would
+# otherwise hold the caller's pipe, and keep the caller waiting, for as long as the server runs.
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+wine "$@" >"$out" 2>"$err" &
+program=$!
+trap 'kill -TERM "$program" 2>/dev/null' TERM INT HUP
+status=0
+while :; do
+  wait "$program" && status=0 || status=$?
+  kill -0 "$program" 2>/dev/null || break  # a signal of our own ended the wait, not the program
+done
+cat "$out"
+cat "$err" >&2
+exit "$status"

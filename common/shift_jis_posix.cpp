@@ -1,0 +1,86 @@
+#include "common/shift_jis.h"
+
+// Conversions through the C library's iconv and its CP932 table.
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <stdexcept>
+
+namespace kiv::sjis {
+
+namespace {
+
+// One iconv conversion descriptor, closed with its owner.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("the system cannot convert from ") + from + " to " + to);
+    }
+  }
+  ~Converter() { iconv_close(handle_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `input` whole; a sequence that does not convert is replaced by `replacement` and
+  // conversion goes on after `skip(input, offset)` bytes.
+  template <typename Skip>
+  std::string Convert(std::string_view input, std::string_view replacement, Skip skip) {
+    std::string output;
+    std::array<char, 256> buffer{};
+    std::size_t offset = 0;
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    while (offset < input.size()) {
+      char* in = const_cast<char*>(input.data() + offset);
+      std::size_t in_left = input.size() - offset;
+      char* out = buffer.data();
+      std::size_t out_left = buffer.size();
+      const std::size_t result = iconv(handle_, &in, &in_left, &out, &out_left);
+      const int error = errno;
+      output.append(buffer.data(), buffer.size() - out_left);
+      offset = input.size() - in_left;
+      if (result == static_cast<std::size_t>(-1) && error != E2BIG) {
+        output.append(replacement);
+        offset += skip(input, offset);
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+      }
+    }
+    return output;
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+// How many bytes the UTF-8 sequence at `offset` takes: as many as its first byte announces, cut
+// short before a byte that cannot continue it. A byte that cannot start one stands alone.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t offset) {
+  const auto lead = static_cast<unsigned char>(text[offset]);
+  const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  std::size_t taken = 1;
+  while (taken < length && offset + taken < text.size() &&
+         (static_cast<unsigned char>(text[offset + taken]) & 0xC0) == 0x80) {
+    ++taken;
+  }
+  return taken;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view shift_jis) {
+  Converter converter("UTF-8", "CP932");
+  return converter.Convert(shift_jis, "\xEF\xBF\xBD", [](std::string_view text, std::size_t at) {
+    return CharLengthAt(text, at);
+  });
+}
+
+std::string FromUtf8(std::string_view utf8) {
+  Converter converter("CP932", "UTF-8");
+  return converter.Convert(utf8, "?", Utf8SequenceLength);
+}
+
+}  // namespace kiv::sjis

@@ -1,0 +1,42 @@
+# The Windows tests, cross-built and run under wine: the unit tests of what the Windows build
+# holds so far (the encoder, the file replacement, common/), and the real txt2kvz.exe on a
+# virtual display.
+#
+# Debian has no GoogleTest built for Windows, so it is built here from the sources that the
+# googletest package installs.
+set(KIV_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KIV_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+include(GoogleTest)
+
+set(windows_unit_sources
+  app_folder_test.cpp
+  encoder_test.cpp
+  file_replace_test.cpp
+  kvz_file_bytes_test.cpp
+  shift_jis_test.cpp
+  temp_folder.cpp)
+list(TRANSFORM windows_unit_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/unit/)
+add_executable(kiv_tests ${windows_unit_sources})
+target_include_directories(kiv_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(kiv_tests PRIVATE kiv_encoder GTest::gtest GTest::gtest_main)
+# Listed when ctest starts, not when the build ends: listing runs the program under wine.
+gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                     PROPERTIES LABELS unit)
+
+# The real program. The runner and the prefix are the ones the tests run under.
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kiv_wine_run)
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 kiv_wine_prefix)
+add_test(NAME WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_encoder_e2e.sh $<TARGET_FILE:txt2kvz>
+                 ${kiv_wine_run} ${kiv_wine_prefix})
+# Alone: it ends the shared wine server, whose desktop process is tied to its display.
+set_tests_properties(WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
+
+# A user copies the .exe alone: it may name no DLL but the system's own.
+add_test(NAME WindowsEncoderProgram.NeedsNoDllBesideIt
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:txt2kvz>)
+set_tests_properties(WindowsEncoderProgram.NeedsNoDllBesideIt PROPERTIES LABELS unit)
