@@ -111,15 +111,15 @@ SdlPlatform::Video::~Video() {
   if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-SdlPlatform::SdlPlatform(std::string_view program_name) : music_(audio_, FindSoundfont()) {
+SdlPlatform::SdlPlatform(std::string_view program_name)
+    : music_(audio_, FindSoundfont(), [name = std::string(program_name)](const std::string& why) {
+        std::cerr << name << ": " << why << ": music is silent\n";
+      }) {
   if (video_.ready) {
     keyboard_.emplace();
     // The pad reads key states; typed text and mouse moves would only fill the queue.
     SDL_StopTextInput();
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-  }
-  if (!music_.SilenceReason().empty()) {
-    std::cerr << program_name << ": " << music_.SilenceReason() << ": music is silent\n";
   }
 }
 

@@ -23,7 +23,7 @@ class SdlPlatform : public Platform {
   // reach standard error; CreateWindow then throws. A display that is named but does not
   // answer is given a few seconds before it counts as absent. Without an audio device or a
   // soundfont music is silent, and `program_name` heads the one line on standard error that says
-  // why.
+  // why (at the first music, when the soundfont is there but does not load).
   explicit SdlPlatform(std::string_view program_name = "kiv_moni");
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
