@@ -4,18 +4,25 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "common/app_folder.h"
+#include "handheld/glyph_font.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenario/monitor.h"
 
 int main() {
   std::unique_ptr<kiv::platform::SdlPlatform> platform;
-  try {
-    platform = std::make_unique<kiv::platform::SdlPlatform>();
-  } catch (const std::exception& failure) {
-    std::cerr << "Orvane Duvix Monitor: " << failure.what() << '\n';
-    return 1;
+  {
+    // The font's lookup gets ready on another core while SDL starts its window system and
+    // audio device: both are on the way to the first frame.
+    std::jthread font_lookup(&kiv::handheld::PrepareFontLookup);
+    try {
+      platform = std::make_unique<kiv::platform::SdlPlatform>();
+    } catch (const std::exception& failure) {
+      std::cerr << "Orvane Duvix Monitor: " << failure.what() << '\n';
+      return 1;
+    }
   }
   return kiv::scenario::RunMonitor(*platform, kiv::AppFolder());
 }

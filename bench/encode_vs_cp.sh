@@ -1,8 +1,8 @@
 #!/bin/sh
-# Times txt2kvz encoding a 50 MB script against cp copying the same file, in one folder on the
-# same disk, and prints the ratio of the two. The goal is a ratio within 2.
+# Times txt2kvz encoding a script (50 MB unless told) against cp copying the same file, in one
+# folder on the same disk, and prints the ratio of the two. The goal is a ratio within 2.
 #
-#   bench/encode_vs_cp.sh [path/to/txt2kvz] [runs]
+#   bench/encode_vs_cp.sh [path/to/txt2kvz] [runs] [megabytes]
 #
 # Each tool runs `runs` times (default 7) after one warm-up run; the best time of each counts,
 # so that both are measured with the script in the page cache and neither pays for a cold disk.
@@ -11,7 +11,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 encoder=${1:-"$here/../build/apps/txt2kvz"}
 runs=${2:-7}
-size=$((50 * 1024 * 1024))
+size=$((${3:-50} * 1024 * 1024))
 
 if [ ! -x "$encoder" ]; then
   echo "txt2kvz not found at $encoder; build it or pass its path" >&2

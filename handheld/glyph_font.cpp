@@ -53,6 +53,10 @@ std::string FindJapaneseGothic() {
 
 }  // namespace
 
+void PrepareFontLookup() {
+  FcInit();
+}
+
 struct GlyphFont::Library {
   FT_Library library = nullptr;
   FT_Face face = nullptr;

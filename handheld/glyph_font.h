@@ -20,6 +20,12 @@ class FontMissing : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Reads fontconfig's configuration and caches, the slow part (a few milliseconds) of finding
+// the font, so that a GlyphFont made afterwards finds it at once. Safe on any thread; a
+// program can run it on another core while it starts everything else. Failing, it does
+// nothing: the GlyphFont then says why.
+void PrepareFontLookup();
+
 // One rasterised glyph: `bits` holds width x rows booleans, row by row; (left, top) is the
 // offset of its top-left pixel from the cell's top-left corner, in window pixels.
 struct Glyph {

@@ -1,5 +1,6 @@
 #include "handheld/mod_duvix.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -40,12 +41,22 @@ void Mod_Duvix::ScreenInit() {
   screen_.ScreenRefresh();
 }
 
-PadBits Mod_Duvix::ReadPad() {
-  platform_.Pace();
+PadBits Mod_Duvix::ReadPad(std::uint32_t longest_wait_ms) {
+  // The turns of a poll loop sleep between their samples, which costs nothing: any change of
+  // the keys since the sample before ends the sleep, and the sample after it sees the change.
+  // The first sample of a wait must not sleep first, though: it is the pad as the wait finds
+  // it, and a release wait that slept first would take a fresh press for one still held. A
+  // sample continues a loop when the one before it was taken in the same millisecond or the
+  // one before; a turn that only pumps in between takes far less.
+  const std::uint32_t now = platform_.GetTickCount();
+  const bool continues_poll = sampled_ && std::uint32_t(now - last_sample_) <= 1;
+  platform_.Pace(continues_poll ? std::min(longest_wait_ms, music_.MsUntilTick(now)) : 0);
   PadBits bits = 0;
   for (const auto& [key, bit] : kKeyMap) {
     if (platform_.QueryKey(key)) bits |= bit;
   }
+  last_sample_ = platform_.GetTickCount();
+  sampled_ = true;
   return bits;
 }
 
@@ -55,7 +66,10 @@ void Mod_Duvix::WaitMs(std::int32_t ms) {
   // The elapsed time is taken modulo 2^32, so a wait across the clock's wrap lasts as long as
   // any other.
   while (ms > 0 && std::uint32_t(latest - start) < std::uint32_t(ms)) {
-    platform_.Pace();
+    // Asleep until the wait is over or the music timer is due, whichever comes first; a key
+    // or a close request wakes it earlier, and the pump below serves it.
+    const std::uint32_t left = std::uint32_t(ms) - std::uint32_t(latest - start);
+    platform_.Pace(std::min(left, music_.MsUntilTick(latest)));
     latest = platform_.GetTickCount();
     PumpEvents();
   }

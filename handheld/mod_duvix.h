@@ -31,9 +31,11 @@ class Mod_Duvix {
   // What a close request of the window runs; it is not expected to return.
   void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
 
-  // The pad as sampled now. Each sampling first lets about a millisecond pass, so a loop that
-  // polls the pad does not spin a core.
-  PadBits ReadPad();
+  // The pad as sampled now. A sampling that continues a poll loop first lets time pass until
+  // the desktop has news or the music timer is due, so a loop that polls the pad and pumps
+  // sleeps while nothing happens; `longest_wait_ms` shortens that sleep for a caller with a
+  // rhythm of its own.
+  PadBits ReadPad(std::uint32_t longest_wait_ms = platform::kNoWaitLimit);
   std::uint32_t GetTicks() { return platform_.GetTickCount(); }
   // Waits ms milliseconds, pumping the window's events on every turn; 0 or less returns at once.
   void WaitMs(std::int32_t ms);
@@ -52,6 +54,8 @@ class Mod_Duvix {
   Music music_;
   Pictures pictures_;
   std::function<void()> close_handler_;
+  bool sampled_ = false;           // the pad has been sampled before
+  std::uint32_t last_sample_ = 0;  // the tick count as the last sample ended
 };
 
 }  // namespace kiv::handheld

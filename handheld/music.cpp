@@ -50,6 +50,12 @@ void Music::Tick(std::uint32_t now) {
   MusicCheck();
 }
 
+std::uint32_t Music::MsUntilTick(std::uint32_t now) const {
+  if (!bgm_check_enabled_) return kBgmCheckInterval;
+  const std::uint32_t since = now - last_tick_;
+  return since >= kBgmCheckInterval ? 0 : kBgmCheckInterval - since;
+}
+
 void Music::PlayWave(std::string_view file, std::int16_t mode) {
   const platform::WaveMode wave_mode = mode == 0  ? platform::WaveMode::Loop
                                        : mode > 0 ? platform::WaveMode::Once

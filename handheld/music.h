@@ -30,6 +30,10 @@ class Music {
   void EnableBgmCheck(bool enabled, std::uint32_t now);
   bool BgmCheckEnabled() const { return bgm_check_enabled_; }
   void Tick(std::uint32_t now);
+  // How long from `now` nothing is due for the timer: the time until its next tick while it is
+  // enabled, at most kBgmCheckInterval (also while it is disabled, so that a wait that passes
+  // this on still looks at the desktop once a second).
+  std::uint32_t MsUntilTick(std::uint32_t now) const;
 
   bool BgmActive = false;
 

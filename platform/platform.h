@@ -24,6 +24,9 @@ using Pixel = std::uint32_t;
 // through which the desktop behind it shows.
 using IconPixel = std::uint32_t;
 
+// A pace that nothing of the caller's own limits.
+inline constexpr std::uint32_t kNoWaitLimit = UINT32_MAX;
+
 // The keys that make up the handheld's pad.
 enum class Key { Left, Right, Up, Down, Z, X, C, Ctrl, Shift };
 
@@ -72,9 +75,13 @@ class Platform {
   // Milliseconds since some fixed moment, 32 bits, wrapping.
   virtual std::uint32_t GetTickCount() = 0;
 
-  // Lets about a millisecond pass without spinning a core. Waits and pad polls call it on
-  // every turn.
-  virtual void Pace() = 0;
+  // Lets time pass without spinning a core: at most `longest_ms` milliseconds, and less as soon
+  // as the desktop has something for the program (a key, a close request, a repaint), which the
+  // next pump or key query then takes in. It may also return sooner for no reason, so callers
+  // loop; 0 only takes a look. Waits and pad polls call it on every turn, passing how long
+  // nothing of theirs is due: a wait the time it has left, a pad poll the time until the next
+  // music check.
+  virtual void Pace(std::uint32_t longest_ms) = 0;
 
   virtual void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                               MessageIcon icon) = 0;

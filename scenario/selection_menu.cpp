@@ -13,6 +13,9 @@ namespace kiv::scenario {
 namespace {
 
 constexpr std::int32_t kPollMs = 70;
+// The menu's samples of the pad come right after its 70 ms wait, when the next poll is due: a
+// sample that slept on until the desktop had news would hold a held direction's repeat back.
+constexpr std::uint32_t kSampleAtOnce = 0;
 
 const std::string& CursorMark() {
   static const std::string text = texts::Sjis("●");
@@ -52,8 +55,8 @@ void Module1::SelectMenu() {
   // never reach a label that was not read.
   const int rows = std::max(count, 1);
   while (true) {
-    if (duvix_.ReadPad() & handheld::PAD_A) break;
-    const handheld::PadBits direction = duvix_.ReadPad();
+    if (duvix_.ReadPad(kSampleAtOnce) & handheld::PAD_A) break;
+    const handheld::PadBits direction = duvix_.ReadPad(kSampleAtOnce);
     int step = 0;
     if (direction & handheld::PAD_UP) step = -1;
     if (direction & handheld::PAD_DOWN) step = 1;

@@ -110,6 +110,14 @@ class HeadlessPlatform : public Platform {
   std::uint64_t PaceCount() const { return pace_count_; }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return message_boxes_; }
   const std::vector<RecordedWave>& Waves() const { return waves_; }
+  // From the call on, every pace's `longest_ms` is kept with the virtual time it was asked at
+  // (ms since start); off by default, as long runs pace millions of times.
+  void RecordPaceLimits() { recording_pace_limits_ = true; }
+  struct PaceLimit {
+    std::uint64_t at;
+    std::uint32_t longest_ms;
+  };
+  const std::vector<PaceLimit>& PaceLimits() const { return pace_limits_; }
   bool TimedOut() const { return timed_out_; }
   bool CloseDelivered() const { return close_delivered_; }
 
@@ -121,10 +129,15 @@ class HeadlessPlatform : public Platform {
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override { return clock_.Now(); }
-  void Pace() override {
+  // Every pace moves the virtual clock by one millisecond, whatever it was allowed: the waits
+  // loop until their time has passed, so only the number of turns changes with the clock's step.
+  void Pace(std::uint32_t longest_ms) override {
+    if (recording_pace_limits_) pace_limits_.push_back({clock_.Elapsed(), longest_ms});
     clock_.Advance(1);
     ++pace_count_;
   }
+  // A test that lets time pass by hand, as any pace does.
+  void Pace() { Pace(0); }
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
   MusicDevice& Music() override { return music_; }
@@ -156,6 +169,8 @@ class HeadlessPlatform : public Platform {
   int present_count_ = 0;
   std::uint64_t pump_count_ = 0;
   std::uint64_t pace_count_ = 0;
+  bool recording_pace_limits_ = false;
+  std::vector<PaceLimit> pace_limits_;
   std::vector<RecordedMessageBox> message_boxes_;
   std::vector<RecordedWave> waves_;
 };

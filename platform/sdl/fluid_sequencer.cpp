@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "platform/sdl/midi_file.h"
 
@@ -52,26 +53,39 @@ void LoadSamplesOnOneThread() {
 }  // namespace
 
 FluidSequencer::FluidSequencer(const MixerAudio& audio,
-                               const std::optional<std::filesystem::path>& soundfont) {
+                               const std::optional<std::filesystem::path>& soundfont,
+                               SilenceNotice notice)
+    : notice_(std::move(notice)) {
   QuietenFluidSynth();
   if (!audio.Format()) {
-    silence_reason_ = "no audio device (" + audio.Failure() + ")";
+    BecomeSilent("no audio device (" + audio.Failure() + ")");
     return;
   }
   format_ = *audio.Format();
   if (format_.format != AUDIO_S16SYS && format_.format != AUDIO_F32SYS) {
-    silence_reason_ = "the audio device's sample format is not supported";
+    BecomeSilent("the audio device's sample format is not supported");
     return;
   }
   if (!soundfont) {
-    silence_reason_ = "no General MIDI soundfont found; install timgm6mb-soundfont";
+    BecomeSilent("no General MIDI soundfont found; install timgm6mb-soundfont");
     return;
   }
+  soundfont_ = *soundfont;
+}
 
+void FluidSequencer::BecomeSilent(std::string reason) {
+  silence_reason_ = std::move(reason);
+  soundfont_.clear();
+  if (notice_) notice_(silence_reason_);
+}
+
+bool FluidSequencer::StartSynthesizer() {
+  if (synth_) return true;
+  if (soundfont_.empty()) return false;  // silent, and said why
   settings_.reset(new_fluid_settings());
   if (!settings_) {
-    silence_reason_ = "the MIDI synthesizer cannot start";
-    return;
+    BecomeSilent("the MIDI synthesizer cannot start");
+    return false;
   }
   fluid_settings_t* settings = settings_.get();
   fluid_settings_setnum(settings, "synth.sample-rate", format_.rate);
@@ -85,17 +99,21 @@ FluidSequencer::FluidSequencer(const MixerAudio& audio,
 
   synth_.reset(new_fluid_synth(settings));
   if (!synth_) {
-    silence_reason_ = "the MIDI synthesizer cannot start";
-    return;
+    settings_.reset();
+    BecomeSilent("the MIDI synthesizer cannot start");
+    return false;
   }
   LoadSamplesOnOneThread();
-  if (fluid_synth_sfload(synth_.get(), soundfont->c_str(), 1) == FLUID_FAILED) {
+  if (fluid_synth_sfload(synth_.get(), soundfont_.c_str(), 1) == FLUID_FAILED) {
+    const std::string file = soundfont_.string();
     synth_.reset();
-    silence_reason_ = "the soundfont " + soundfont->string() + " cannot be loaded";
-    return;
+    settings_.reset();
+    BecomeSilent("the soundfont " + file + " cannot be loaded");
+    return false;
   }
   Mix_HookMusic(&FluidSequencer::MixHook, this);
   hooked_ = true;
+  return true;
 }
 
 FluidSequencer::~FluidSequencer() {
@@ -158,11 +176,15 @@ void FluidSequencer::DropPlayer() {
 }
 
 bool FluidSequencer::LoadFile(const std::filesystem::path& file) {
-  if (!synth_) return false;
+  if (soundfont_.empty() && !synth_) return false;
   std::optional<std::vector<std::uint8_t>> bytes = ReadMidiBytes(file);
   if (!bytes) return false;
   const std::optional<std::uint32_t> ticks = MidiFileTicks(*bytes);
   if (!ticks) return false;
+  // The synthesizer and its soundfont (tens of milliseconds, and most of the program's memory)
+  // wait for the first music that can play: a run without music never loads them, and no run
+  // waits for them before its first frame.
+  if (!StartSynthesizer()) return false;
   {
     std::lock_guard guard(lock_);
     DropPlayer();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,17 +23,26 @@ namespace kiv::platform {
 // player's tick position, not the moment its notes have faded (the player's own status says
 // "done" only seconds after that).
 //
-// Without an audio device or a soundfont there is no synthesizer: every open fails, as for a
-// missing file, and `SilenceReason` says why.
+// The synthesizer starts, and loads its soundfont, at the first open of a file that can play.
+// Without an audio device or a soundfont, or when the soundfont does not load, there is no
+// synthesizer: every open fails, as for a missing file, and `SilenceReason` says why.
 class FluidSequencer : public SequencerDevice {
  public:
-  FluidSequencer(const MixerAudio& audio, const std::optional<std::filesystem::path>& soundfont);
+  // Told once why music is silent, when that becomes known: at construction, or at the first
+  // open when the soundfont does not load.
+  using SilenceNotice = std::function<void(const std::string& reason)>;
+
+  FluidSequencer(const MixerAudio& audio, const std::optional<std::filesystem::path>& soundfont,
+                 SilenceNotice notice = {});
   ~FluidSequencer() override;
   FluidSequencer(const FluidSequencer&) = delete;
   FluidSequencer& operator=(const FluidSequencer&) = delete;
 
   // Why music is silent, for a one-line notice; empty when music can play.
   const std::string& SilenceReason() const { return silence_reason_; }
+
+  // Whether the synthesizer has started (it has loaded its soundfont).
+  bool Started() const { return synth_ != nullptr; }
 
   // Audio frames rendered since the device started: the music's own clock.
   std::uint64_t RenderedFrames() const { return rendered_frames_.load(); }
@@ -58,6 +68,9 @@ class FluidSequencer : public SequencerDevice {
     }
   };
 
+  bool StartSynthesizer();
+  void BecomeSilent(std::string reason);
+
   static void MixHook(void* self, std::uint8_t* stream, int length);
   void Render(std::uint8_t* stream, int length);
   template <typename Sample>
@@ -65,6 +78,8 @@ class FluidSequencer : public SequencerDevice {
   void DropPlayer();  // with the lock held
 
   AudioFormat format_;
+  SilenceNotice notice_;
+  std::filesystem::path soundfont_;  // to load at the first music; empty once silent
   std::string silence_reason_;
   std::unique_ptr<fluid_settings_t, SettingsFree> settings_;
   std::unique_ptr<fluid_synth_t, SynthFree> synth_;

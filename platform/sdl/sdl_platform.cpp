@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
-#include <poll.h>
-
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -111,15 +111,15 @@ SdlPlatform::Video::~Video() {
   if (ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-SdlPlatform::SdlPlatform(std::string_view program_name) : music_(audio_, FindSoundfont()) {
+SdlPlatform::SdlPlatform(std::string_view program_name)
+    : music_(audio_, FindSoundfont(), [name = std::string(program_name)](const std::string& why) {
+        std::cerr << name << ": " << why << ": music is silent\n";
+      }) {
   if (video_.ready) {
     keyboard_.emplace();
     // The pad reads key states; typed text and mouse moves would only fill the queue.
     SDL_StopTextInput();
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-  }
-  if (!music_.SilenceReason().empty()) {
-    std::cerr << program_name << ": " << music_.SilenceReason() << ": music is silent\n";
   }
 }
 
@@ -130,7 +130,7 @@ void SdlPlatform::CreateWindow(std::string_view title_utf8, std::span<const Icon
   if (!video_.ready) throw std::runtime_error("no display: " + video_.failure);
   window_.reset();
   window_.emplace(title_utf8, icon, icon_size);
-  desktop_connection_ = DesktopConnection(window_->Handle());
+  desktop_connection_.emplace(window_->Handle());
   SDL_StopTextInput();
 }
 
@@ -152,7 +152,9 @@ PumpResult SdlPlatform::PumpEvents() {
   // The queue drained without looking at the desktop again for each event.
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-    if (event.type == SDL_QUIT) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+      unqueried_key_change_ = true;
+    } else if (event.type == SDL_QUIT) {
       result.close_requested = true;
     } else if (event.type == SDL_WINDOWEVENT && window_ && event.window.windowID == window_->Id()) {
       switch (event.window.event) {
@@ -183,7 +185,7 @@ void SdlPlatform::LookAtDesktop() {
   // signal asking the program to quit), which keeps an idle wait nearly free.
   const std::uint64_t now = SDL_GetTicks64();
   if (now == last_pump_ms_) return;
-  const bool watched = desktop_connection_ >= 0;
+  const bool watched = desktop_connection_ && desktop_connection_->Watched();
   if (watched && !desktop_has_news_ && now - last_pump_ms_ < kLongestUnwatchedMs) return;
   SDL_PumpEvents();
   last_pump_ms_ = now;
@@ -193,6 +195,7 @@ void SdlPlatform::LookAtDesktop() {
 bool SdlPlatform::QueryKey(Key key) {
   if (!keyboard_) return false;
   LookAtDesktop();
+  unqueried_key_change_ = false;
   return keyboard_->Query(key);
 }
 
@@ -200,16 +203,26 @@ std::uint32_t SdlPlatform::GetTickCount() {
   return std::uint32_t(SDL_GetTicks64());
 }
 
-void SdlPlatform::Pace() {
-  // A millisecond's sleep on the display connection: it ends early when the desktop sends
-  // something, which the next look then takes in. (Waiting on SDL's event queue instead
-  // returns at once while any event is queued, and costs more even when it does wait.)
-  if (desktop_connection_ < 0) {
-    SDL_Delay(1);
+void SdlPlatform::Pace(std::uint32_t longest_ms) {
+  // Events a look has queued and no pump has taken yet: nothing to wait for. Nor when a pump
+  // has served a key change that no query has seen: the sleep would not end for it, and the
+  // pad poll after this pace would only see it once the sleep is over. One turn without
+  // sleeping lets it through.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || unqueried_key_change_) {
+    unqueried_key_change_ = false;
+    desktop_has_news_ = true;
     return;
   }
-  pollfd connection{desktop_connection_, POLLIN, 0};
-  if (poll(&connection, 1, 1) != 0) desktop_has_news_ = true;
+  // A sleep on the display connection: it ends early when the desktop sends something, which
+  // the next look then takes in. (Waiting on SDL's event queue instead returns at once while
+  // any event is queued, and costs more even when it does wait.)
+  if (desktop_connection_ && desktop_connection_->Watched()) {
+    if (desktop_connection_->AwaitNews(longest_ms)) desktop_has_news_ = true;
+    return;
+  }
+  // Elsewhere SDL waits as well as its window system lets it, looking in meanwhile.
+  SDL_WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(longest_ms, INT32_MAX)));
+  desktop_has_news_ = true;
 }
 
 void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/sdl/desktop_connection.h"
 #include "platform/sdl/fluid_sequencer.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/sdl_keyboard.h"
@@ -22,7 +23,7 @@ class SdlPlatform : public Platform {
   // reach standard error; CreateWindow then throws. A display that is named but does not
   // answer is given a few seconds before it counts as absent. Without an audio device or a
   // soundfont music is silent, and `program_name` heads the one line on standard error that says
-  // why.
+  // why (at the first music, when the soundfont is there but does not load).
   explicit SdlPlatform(std::string_view program_name = "kiv_moni");
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
@@ -36,7 +37,7 @@ class SdlPlatform : public Platform {
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override;
-  void Pace() override;
+  void Pace(std::uint32_t longest_ms) override;
   // A desktop message box, its text broken into lines of a width that fits on any screen, or
   // "title: text" on standard error when none can be shown.
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
@@ -71,8 +72,9 @@ class SdlPlatform : public Platform {
   FluidSequencer music_;
   std::uint64_t last_pump_ms_ = ~std::uint64_t{0};
   static constexpr std::uint64_t kLongestUnwatchedMs = 10;
-  int desktop_connection_ = -1;  // the display connection's file descriptor, when watched
+  std::optional<DesktopConnection> desktop_connection_;  // once there is a window
   bool desktop_has_news_ = true;
+  bool unqueried_key_change_ = false;  // a pump served a key event since the last key query
 };
 
 }  // namespace kiv::platform

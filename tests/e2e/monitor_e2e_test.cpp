@@ -109,6 +109,25 @@ TEST_F(MonitorWindow, FillMatchesTheHeadlessPixelsAndClosingEndsAtOnce) {
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }
 
+// A wait with nothing to do sleeps for up to a second at a time: a tap of a key in the middle
+// of such a sleep still turns the page, and a close request still ends the run at once, well
+// before the sleep would have run out.
+TEST_F(MonitorWindow, ASleepingPageWaitSeesAShortTapAndACloseRequest) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt",
+                   ScriptLines({"*init", "/msg", "one\\n", "two\\n", "three", "//", "/exit"}));
+  run.Start();
+  const Screenshot first = run.SettledCapture();
+  std::this_thread::sleep_for(1500ms);  // into the wait's long sleep
+  display.HoldKeys(run.window, {"z"}, 0ms);
+  const Screenshot second = run.SettledCapture();
+  EXPECT_FALSE(second.pixels == first.pixels) << "the tap was not seen";
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(run.process->Running());
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(750ms), std::optional<int>(0));
+}
+
 TEST_F(MonitorWindow, TheIconIsClearAroundTheHandheld) {
   MonitorRun run(display);
   run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "2", "/delay", "600000"}));

@@ -186,6 +186,49 @@ void ExpectEveryOpenFails(FluidSequencer& music, const std::filesystem::path& fo
   EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
 }
 
+// The soundfont is loaded at the first music that can play, not before: files that cannot play
+// leave it unloaded.
+TEST_F(FluidSequencerTest, TheSynthesizerStartsAtTheFirstPlayableMusic) {
+  EXPECT_FALSE(music_->Started());
+  const std::filesystem::path folder = env_.Folder();
+  sdl_test::WriteBytes(folder / "text.mid", {'h', 'e', 'l', 'l', 'o'});
+  for (const char* name : {"missing.mid", "text.mid"}) {
+    EXPECT_EQ(Send("open \"" + (folder / name).string() + "\" type sequencer alias midifile"),
+              kSequencerFileNotFound);
+    EXPECT_FALSE(music_->Started()) << name;
+  }
+  const std::filesystem::path tune = WriteTune("tune.mid");
+  ASSERT_EQ(Send("open \"" + tune.string() + "\" type sequencer alias midifile"), 0u);
+  EXPECT_TRUE(music_->Started());
+  ASSERT_EQ(Send("play midifile from 0"), 0u);
+  WaitForFrame(music_->RenderedFrames() + Frames(0.3));
+  EXPECT_EQ(Status(), "playing");
+  ASSERT_EQ(Send("close midifile"), 0u);
+  const std::vector<std::int16_t> audio = WrittenAudio();
+  EXPECT_GT(sdl_test::Peak(audio, 0, audio.size()), kSoundPeak);
+}
+
+// A soundfont that turns out not to load at the first music silences the music from then on,
+// and says why once.
+TEST(FluidSequencerSilence, ASoundfontThatDoesNotLoadSaysSoAtTheFirstMusic) {
+  sdl_test::SdlEnvironment env;
+  MixerAudio audio;
+  ASSERT_TRUE(audio.Format().has_value()) << audio.Failure();
+  const std::filesystem::path broken = env.Folder() / "broken.sf2";
+  sdl_test::WriteBytes(broken, {'R', 'I', 'F', 'F', 4, 0, 0, 0, 's', 'f', 'b', 'k'});
+  std::vector<std::string> said;
+  FluidSequencer music(audio, broken, [&](const std::string& why) { said.push_back(why); });
+  EXPECT_TRUE(said.empty());
+  EXPECT_EQ(music.SilenceReason(), "");
+
+  ExpectEveryOpenFails(music, env.Folder());
+  ExpectEveryOpenFails(music, env.Folder());
+  EXPECT_EQ(said,
+            std::vector<std::string>{"the soundfont " + broken.string() + " cannot be loaded"});
+  EXPECT_EQ(music.SilenceReason(), said.front());
+  EXPECT_FALSE(music.Started());
+}
+
 TEST(FluidSequencerSilence, WithoutASoundfontEveryOpenFails) {
   sdl_test::SdlEnvironment env;
   MixerAudio audio;
