@@ -1,10 +1,15 @@
 // The report on Linux: a message box where a display can be opened, or on the terminal when
 // there is no display.
+//
+// The box's library is loaded only when there is a box to show: linked in, it and the dozens of
+// libraries it needs would be loaded and relocated at every start, several times the time the
+// encoding itself takes on a typical script, and a run without a display never uses it.
 
 #define SDL_MAIN_HANDLED
 #include "txt2kvz_report.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,16 +44,48 @@ bool DisplayNamed() {
 #endif
 }
 
-// A message box where a display can be opened; false where none can.
+// The few calls of the box's library, looked up when it is loaded.
+class BoxLibrary {
+ public:
+  BoxLibrary() : handle_(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL)) {
+    if (handle_ == nullptr) return;
+    set_main_ready_ = Find<decltype(&SDL_SetMainReady)>("SDL_SetMainReady");
+    init_ = Find<decltype(&SDL_Init)>("SDL_Init");
+    show_ = Find<decltype(&SDL_ShowSimpleMessageBox)>("SDL_ShowSimpleMessageBox");
+    quit_ = Find<decltype(&SDL_Quit)>("SDL_Quit");
+  }
+  // The library stays loaded: the process ends right after its one box.
+  BoxLibrary(const BoxLibrary&) = delete;
+  BoxLibrary& operator=(const BoxLibrary&) = delete;
+
+  // A message box where a display can be opened; false where none can.
+  bool Show(const Message& message, const std::string& text) const {
+    if (!set_main_ready_ || !init_ || !show_ || !quit_) return false;
+    set_main_ready_();
+    if (init_(SDL_INIT_VIDEO) != 0) return false;
+    const Uint32 flags = message.icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING : 0;
+    const bool shown = show_(flags, message.title.c_str(), text.c_str(), nullptr) == 0;
+    quit_();
+    return shown;
+  }
+
+ private:
+  template <typename Function>
+  Function Find(const char* name) const {
+    return reinterpret_cast<Function>(dlsym(handle_, name));
+  }
+
+  void* handle_;
+  decltype(&SDL_SetMainReady) set_main_ready_ = nullptr;
+  decltype(&SDL_Init) init_ = nullptr;
+  decltype(&SDL_ShowSimpleMessageBox) show_ = nullptr;
+  decltype(&SDL_Quit) quit_ = nullptr;
+};
+
 bool ShowBox(const Message& message, const std::string& text) {
   if (!DisplayNamed()) return false;
-  SDL_SetMainReady();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  const Uint32 flags = message.icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING : 0;
-  const bool shown =
-      SDL_ShowSimpleMessageBox(flags, message.title.c_str(), text.c_str(), nullptr) == 0;
-  SDL_Quit();
-  return shown;
+  const BoxLibrary library;
+  return library.Show(message, text);
 }
 
 }  // namespace

@@ -64,5 +64,14 @@ TEST(EncoderProgram, AFileSizeLimitIsReportedAndLeavesTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "kiv_sce.kvz.tmp"));
 }
 
+// The box's library is loaded only for a box: the program itself needs nothing beyond the C
+// and C++ runtimes, so a run on a terminal starts as fast as they do.
+TEST(EncoderProgram, LinksNoLibraryForItsBox) {
+  const CommandResult needed = RunCommand({"objdump", "-p", KIV_TXT2KVZ_PATH}, {});
+  ASSERT_EQ(needed.status, 0);
+  EXPECT_NE(needed.output.find("NEEDED"), std::string::npos) << needed.output;
+  EXPECT_EQ(needed.output.find("SDL"), std::string::npos) << needed.output;
+}
+
 }  // namespace
 }  // namespace kiv::e2e
