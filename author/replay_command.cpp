@@ -145,9 +145,12 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
         if (!normal) {
           run.exit_status = 1;
           const Stop* last = path.stops.empty() ? nullptr : &path.stops.back();
-          std::string where = last ? " at " + script_name + ":" + std::to_string(last->line) +
-                                         " (" + sjis::ToUtf8(last->label) + ")"
-                                   : "";
+          // The line is not known where a label search has read to the end of the script.
+          std::string where =
+              last ? " at " + script_name +
+                         (last->line > 0 ? ":" + std::to_string(last->line) : std::string()) +
+                         " (" + sjis::ToUtf8(last->label) + ")"
+                   : "";
           std::string text;
           switch (path.end) {
             case PathEnd::ScriptError:
@@ -177,12 +180,13 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
   if (end.screens_cut) {
     notes.push_back("the limit of " + Plural(options.limits.max_screens, "screen") +
                     " (--max-screens) cut the replay short" +
-                    (end.paths_left > 0 ? ": " + Plural(end.paths_left, "more path") + " not played"
-                                        : std::string()));
+                    (end.paths_left > 0
+                         ? ": at least " + Plural(end.paths_left, "more path") + " not played"
+                         : std::string()));
   } else if (end.paths_left > 0) {
     notes.push_back("the limit of " + Plural(options.limits.max_paths, "path") +
-                    " (--max-paths) cut the replay short: " + Plural(end.paths_left, "more path") +
-                    " not played");
+                    " (--max-paths) cut the replay short: at least " +
+                    Plural(end.paths_left, "more path") + " not played");
   }
   std::vector<std::string> never_reached;
   for (const std::string& label : script->labels) {
