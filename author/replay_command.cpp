@@ -202,8 +202,16 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
     run.exit_status = 1;
   }
   if (!never_reached.empty()) {
+    // The index lists them all; the terminal, the first few.
+    constexpr std::size_t kListed = 20;
     run.report += "labels never reached:";
-    for (const std::string& label : never_reached) run.report += " " + label;
+    for (std::size_t i = 0; i < never_reached.size() && i < kListed; ++i) {
+      run.report += " " + never_reached[i];
+    }
+    if (never_reached.size() > kListed) {
+      run.report += " and " + std::to_string(never_reached.size() - kListed) + " more (" + shown +
+                    "/index.html)";
+    }
     run.report += "\n";
   }
   for (const std::string& difference : output.Differences()) {

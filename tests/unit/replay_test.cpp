@@ -210,7 +210,13 @@ TEST(Replay, CompareFindsTheOnePageThatChanged) {
 
 TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   Demo demo;
-  const std::string replay = ShellQuoted(KIV_REPLAY_PATH);
+  // Under the sanitizers the program, like this test program, needs full allocation stacks for
+  // tests/lsan.supp to forgive fontconfig's start-up allocations (unit/sanitizer_options.cpp).
+  const std::string replay =
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+      "fast_unwind_on_malloc=0:malloc_context_size=64\" "
+      "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" " +
+      ShellQuoted(KIV_REPLAY_PATH);
   ProgramRun run = RunIn(demo.demo, replay + " --explore --zoom 2");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output,
