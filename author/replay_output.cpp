@@ -234,7 +234,7 @@ bool ReplayOutput::AddPath(const PathRun& path, const ReplayScript& script, std:
   for (const Stop& stop : path.stops) {
     ++screens_;
     const std::string name = StopFileName(screens_, stop.label);
-    const RasterImage picture = WindowPicture(stop.screen);
+    const RasterImage& picture = stop.picture;
     const RasterImage written = Zoomed(picture, zoom_);
     if (!WriteFile(name, platform::EncodePng(written), error)) return false;
     std::string differs;

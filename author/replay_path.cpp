@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "author/replay_pictures.h"
 #include "common/app_folder.h"
 #include "common/shift_jis.h"
 #include "handheld/mod_duvix.h"
@@ -207,7 +208,10 @@ class PathDriver {
       if (!closing_) Close(PathEnd::ScreenLimit);
       return false;
     }
-    Stop stop{kind, label, line, std::move(presses_since_stop_), NewMusic(), platform_.Shown()};
+    // Kept as its greys, a quarter of the window's pixels, while the path is played.
+    Stop stop{kind,       label,
+              line,       std::move(presses_since_stop_),
+              NewMusic(), WindowPicture(platform_.Shown())};
     presses_since_stop_.clear();
     run_.stops.push_back(std::move(stop));
     NoteLabel(label);

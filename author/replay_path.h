@@ -15,6 +15,7 @@
 #include "author/replay_keys.h"
 #include "author/script_walk.h"
 #include "platform/platform.h"
+#include "platform/png/png_image.h"
 
 namespace kiv::author {
 
@@ -45,7 +46,7 @@ struct Stop {
   int line = 0;                    // the script line of the field read last
   std::vector<Press> presses;      // given since the stop before on this path
   std::vector<std::string> music;  // the music commands sent since the stop before
-  std::vector<platform::Pixel> screen;
+  platform::RasterImage picture;   // the window as shown, grey when it is all greys
 };
 
 enum class PathEnd {

@@ -149,7 +149,7 @@ TEST(Replay, AScriptErrorShowsTheErrorScreenAndEndsThePath) {
   EXPECT_EQ(path.end, PathEnd::ScriptError);
   ASSERT_EQ(Kinds(path), (std::vector{StopKind::ErrorScreen}));
   EXPECT_EQ(path.error_detail, Sjis("*nowhereｶﾞ ｱﾘﾏｾﾝ"));
-  EXPECT_EQ(path.stops[0].screen.at(0), 0xAAAAAAu) << "the light grey of /fill 1, above the box";
+  EXPECT_EQ(path.stops[0].picture.bytes.at(0), 0xAA) << "the light grey of /fill 1, above the box";
 
   const author::ReplayRun run = Replay({folder.path().string()});
   EXPECT_EQ(run.exit_status, 1);
