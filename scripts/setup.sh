@@ -11,6 +11,8 @@ packages=(
   libasound2-dev
   # the Japanese gothic face and the libraries that find and rasterise it
   fonts-ipafont-gothic libfontconfig-dev libfreetype-dev
+  # PNG pictures of kiv_replay (header-only)
+  libstb-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # end-to-end tests of the real window

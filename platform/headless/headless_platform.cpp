@@ -52,6 +52,7 @@ void HeadlessPlatform::Present(std::span<const Pixel> pixels) {
 }
 
 PumpResult HeadlessPlatform::PumpEvents() {
+  if (observer_) observer_(ObservedCall::PumpEvents);
   ++pump_count_;
   const std::uint64_t now = clock_.Elapsed();
   if (now >= deadline_ || pump_count_ >= pump_limit_) timed_out_ = true;
@@ -63,6 +64,7 @@ PumpResult HeadlessPlatform::PumpEvents() {
 }
 
 bool HeadlessPlatform::QueryKey(Key key) {
+  if (observer_) observer_(ObservedCall::QueryKey);
   const std::uint64_t now = clock_.Elapsed();
   auto& last = last_query_[static_cast<std::size_t>(key)];
   const bool down = std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {

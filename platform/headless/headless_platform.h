@@ -5,6 +5,7 @@
 // played and said. Tests run the whole monitor in-process on it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,6 +73,9 @@ struct RecordedMessageBox {
   MessageIcon icon;
 };
 
+// The calls of the program that a watcher is told of (see SetCallObserver).
+enum class ObservedCall { PumpEvents, QueryKey };
+
 struct RecordedWave {
   std::filesystem::path file;
   WaveMode mode;
@@ -95,6 +99,14 @@ class HeadlessPlatform : public Platform {
   // this.
   void SetPumpLimit(std::uint64_t pumps) { pump_limit_ = pumps; }
   HeadlessMusicDevice& HeadlessMusic() { return music_; }
+  // Called at the start of every PumpEvents and QueryKey, before the call works out its
+  // answer: a driver that follows the program as it runs (the replay) learns there that the
+  // program serves its events or has begun to poll the pad, can look at the screen and the
+  // interpreter as they stand, and may still script the keys or the close that this very call
+  // is to see.
+  void SetCallObserver(std::function<void(ObservedCall)> observer) {
+    observer_ = std::move(observer);
+  }
 
   // --- what a test inspects ---
   const HeadlessClock& Clock() const { return clock_; }
@@ -153,6 +165,7 @@ class HeadlessPlatform : public Platform {
   HeadlessClock clock_;
   HeadlessMusicDevice music_;
   std::vector<Hold> holds_;
+  std::function<void(ObservedCall)> observer_;
   std::vector<std::optional<std::uint64_t>> last_query_;  // per key: when it was last asked
   std::optional<std::uint64_t> close_at_;
   std::uint64_t deadline_ = 30 * 60 * 1000;

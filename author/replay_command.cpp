@@ -1,0 +1,234 @@
+#include "author/replay_command.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "author/replay_explore.h"
+#include "author/replay_output.h"
+#include "common/shift_jis.h"
+#include "scenario/module1.h"
+
+namespace kiv::author {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUsage =
+    "usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-paths N]\n"
+    "                  [--max-screens N] [--zoom N] [--compare OLD_DIR] [--out DIR]\n"
+    "Plays the scenario in FOLDER (the current folder when none is given) without a window and\n"
+    "writes the screen of every wait for the player to FOLDER/replay (or DIR): NNNN-label.png,\n"
+    "index.html and the contact sheet sheet.png.\n"
+    "  --keys \"...\"     the presses to give first (A Up Down Left Right X Save Load), then A at\n"
+    "                   every page and the first choice of every menu\n"
+    "  --explore        every choice of every menu, each path played from the start\n"
+    "  --max-paths N    play at most N paths (100)\n"
+    "  --max-screens N  take at most N screens in all (1000)\n"
+    "  --zoom N         pictures N times the window's 256 x 176 (1 to 8)\n"
+    "  --compare DIR    list and mark the screens that differ from the replay in DIR\n"
+    "  --out DIR        write to DIR instead of FOLDER/replay\n";
+
+constexpr int kMaxZoom = 8;
+
+struct Options {
+  std::optional<std::string> folder;
+  std::vector<Press> presses;
+  bool explore = false;
+  ExploreLimits limits;
+  int zoom = 1;
+  std::optional<std::string> compare;
+  std::optional<std::string> out;
+};
+
+ReplayRun Usage(const std::string& problem) {
+  return {2, "kiv_replay: " + problem + "\n" + std::string(kUsage)};
+}
+
+std::optional<long long> Whole(std::string_view text, long long low, long long high) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Reads the command line into `options`; a message for the user when it cannot be used.
+std::optional<ReplayRun> ReadOptions(std::span<const std::string_view> arguments,
+                                     Options& options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 == arguments.size()) return std::nullopt;
+      return arguments[++i];
+    };
+    const auto number = [&](long long low, long long high) -> std::optional<long long> {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      return Whole(*text, low, high);
+    };
+    if (argument == "--help" || argument == "-h") {
+      return ReplayRun{0, std::string(kUsage)};
+    } else if (argument == "--explore") {
+      options.explore = true;
+    } else if (argument == "--keys") {
+      const auto text = value();
+      if (!text) return Usage("--keys needs the presses, such as \"A A Down A\"");
+      std::string error;
+      const auto presses = ParsePresses(*text, error);
+      if (!presses) return Usage("--keys: " + error);
+      options.presses = *presses;
+    } else if (argument == "--max-paths" || argument == "--max-screens") {
+      const auto limit = number(1, 1'000'000);
+      if (!limit) return Usage(std::string(argument) + " needs a whole number from 1 to 1000000");
+      (argument == "--max-paths" ? options.limits.max_paths : options.limits.max_screens) =
+          std::size_t(*limit);
+    } else if (argument == "--zoom") {
+      const auto zoom = number(1, kMaxZoom);
+      if (!zoom) return Usage("--zoom needs a whole number from 1 to " + std::to_string(kMaxZoom));
+      options.zoom = int(*zoom);
+    } else if (argument == "--compare" || argument == "--out") {
+      const auto folder = value();
+      if (!folder || folder->empty()) return Usage(std::string(argument) + " needs a folder");
+      (argument == "--compare" ? options.compare : options.out) = std::string(*folder);
+    } else if (!argument.empty() && argument.front() != '-' && !options.folder) {
+      options.folder = std::string(argument);
+    } else {
+      return Usage("unknown argument \"" + std::string(argument) + "\"");
+    }
+  }
+  return std::nullopt;
+}
+
+std::string Plural(std::size_t count, std::string_view one) {
+  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
+  Options options;
+  if (auto early = ReadOptions(arguments, options)) return *early;
+
+  const fs::path folder = fs::u8path(options.folder.value_or("."));
+  const std::string script_name = options.folder
+                                      ? (folder / scenario::kScriptFileName).generic_string()
+                                      : std::string(scenario::kScriptFileName);
+  std::string error;
+  const std::optional<ReplayScript> script = ReadReplayScript(folder, error);
+  if (!script) return {2, script_name + ": error: the script cannot be read: " + error + "\n"};
+  std::error_code code;
+  if (options.compare && !fs::is_directory(fs::u8path(*options.compare), code)) {
+    return {2, "kiv_replay: there is no folder " + *options.compare + " to compare with\n"};
+  }
+
+  const std::string shown = options.out      ? *options.out
+                            : options.folder ? (folder / "replay").generic_string()
+                                             : std::string("replay");
+  ReplayOutput output(options.out ? fs::u8path(*options.out) : folder / "replay", shown,
+                      options.zoom, options.compare);
+  if (!output.Prepare(error)) return {2, "kiv_replay: " + error + "\n"};
+
+  ReplayRun run;
+  std::set<std::string> reached;
+  bool write_failed = false;
+  const ExploreEnd end = PlayPaths(
+      folder, *script, options.presses, options.explore, options.limits,
+      [&](PathRun&& path, const std::vector<int>&) {
+        reached.insert(path.labels_reached.begin(), path.labels_reached.end());
+        const bool normal = path.end == PathEnd::Ended || path.end == PathEnd::MenuSeenBefore;
+        if (!write_failed && !output.AddPath(path, *script, error)) write_failed = true;
+        if (!normal) {
+          run.exit_status = 1;
+          const Stop* last = path.stops.empty() ? nullptr : &path.stops.back();
+          // The line is not known where a label search has read to the end of the script.
+          std::string where =
+              last ? " at " + script_name +
+                         (last->line > 0 ? ":" + std::to_string(last->line) : std::string()) +
+                         " (" + sjis::ToUtf8(last->label) + ")"
+                   : "";
+          std::string text;
+          switch (path.end) {
+            case PathEnd::ScriptError:
+              text = "script error" + where + ": " + sjis::ToUtf8(path.error_detail);
+              break;
+            case PathEnd::Failure:
+              text = "uncaught failure" + where + ": " + path.failure;
+              for (char& c : text) {
+                if (c == '\n') c = ' ';
+              }
+              break;
+            case PathEnd::TimedOut:
+              text = "stopped" + where +
+                     ": it ran too long without waiting for the player (a loop without a wait?)";
+              break;
+            default:
+              break;
+          }
+          if (!text.empty()) {
+            run.report += "path " + std::to_string(output.Paths()) + ": " + text + "\n";
+          }
+        }
+      });
+  if (write_failed) return {2, "kiv_replay: " + error + "\n"};
+
+  std::vector<std::string> notes;
+  if (end.screens_cut) {
+    notes.push_back("the limit of " + Plural(options.limits.max_screens, "screen") +
+                    " (--max-screens) cut the replay short" +
+                    (end.paths_left > 0
+                         ? ": at least " + Plural(end.paths_left, "more path") + " not played"
+                         : std::string()));
+  } else if (end.paths_left > 0) {
+    notes.push_back("the limit of " + Plural(options.limits.max_paths, "path") +
+                    " (--max-paths) cut the replay short: at least " +
+                    Plural(end.paths_left, "more path") + " not played");
+  }
+  std::vector<std::string> never_reached;
+  for (const std::string& label : script->labels) {
+    if (reached.count(label) == 0) never_reached.push_back(sjis::ToUtf8(label));
+  }
+  fs::path named = fs::absolute(folder, code).lexically_normal();
+  if (named.filename().empty()) named = named.parent_path();
+  const std::string title = "kiv_replay of " + named.filename().generic_string();
+  if (!output.Finish(title, never_reached, notes, error)) return {2, "kiv_replay: " + error + "\n"};
+
+  for (const std::string& note : notes) {
+    run.report += note + "\n";
+    run.exit_status = 1;
+  }
+  if (!never_reached.empty()) {
+    // The index lists them all; the terminal, the first few.
+    constexpr std::size_t kListed = 20;
+    run.report += "labels never reached:";
+    for (std::size_t i = 0; i < never_reached.size() && i < kListed; ++i) {
+      run.report += " " + never_reached[i];
+    }
+    if (never_reached.size() > kListed) {
+      run.report += " and " + std::to_string(never_reached.size() - kListed) + " more (" + shown +
+                    "/index.html)";
+    }
+    run.report += "\n";
+  }
+  for (const std::string& difference : output.Differences()) {
+    run.report += "differs: " + difference + "\n";
+    run.exit_status = 1;
+  }
+  const auto& written = output.Written();
+  run.report += "wrote ";
+  const std::size_t pictures = output.Screens();
+  if (pictures > 0) {
+    run.report += written.front();
+    if (pictures > 1) run.report += " ... " + written[pictures - 1];
+    run.report += ", ";
+  }
+  run.report += shown + "/index.html, " + shown + "/sheet.png (" + Plural(output.Paths(), "path") +
+                ", " + Plural(pictures, "screen") + ")\n";
+  return run;
+}
+
+}  // namespace kiv::author

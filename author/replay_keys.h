@@ -1,0 +1,37 @@
+#pragma once
+
+// The presses of a replay: the buttons a player presses at a wait, by the names an author
+// types after --keys ("A A Down A"), and how each is held on the headless pad.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kiv::author {
+
+enum class Press { A, Up, Down, Left, Right, X, Save, Load };
+
+// One press as the pad holds it: the keys, for how many samplings of the pad, and whether
+// the program takes it as the end of the wait it is in.
+struct PressHold {
+  std::set<platform::Key> keys;
+  int samplings = 1;
+  bool ends_wait = false;
+};
+
+// A and the save and load requests are taken at the first sampling that sees them: held for
+// that one only, the next sampling already belongs to whatever follows the wait. A direction
+// is held for two, since a menu reads its direction at every other sampling.
+PressHold HoldOf(Press press);
+
+std::string_view PressName(Press press);
+
+// "A A Down A": names separated by blanks, letter case ignored. Nothing, with `error` saying
+// which name is unknown, for a text that is not such a list.
+std::optional<std::vector<Press>> ParsePresses(std::string_view text, std::string& error);
+
+}  // namespace kiv::author

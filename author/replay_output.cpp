@@ -1,0 +1,320 @@
+#include "author/replay_output.h"
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "common/shift_jis.h"
+#include "platform/png/png_image.h"
+#include "scenario/module1.h"
+
+namespace kiv::author {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kLabelBytes = 40;
+constexpr int kSheetColumns = 8;
+constexpr std::string_view kIndexName = "index.html";
+constexpr std::string_view kSheetName = "sheet.png";
+
+std::string Html(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string_view KindName(StopKind kind) {
+  switch (kind) {
+    case StopKind::Page:
+      return "page";
+    case StopKind::Menu:
+      return "menu";
+    case StopKind::ErrorScreen:
+      return "error screen";
+    case StopKind::Notice:
+      return "notice";
+    case StopKind::End:
+      return "end";
+    case StopKind::Failure:
+      return "failure";
+  }
+  return "";
+}
+
+std::string Keys(const std::vector<Press>& presses) {
+  std::string keys;
+  for (const Press press : presses) {
+    if (!keys.empty()) keys += ' ';
+    keys += PressName(press);
+  }
+  return keys;
+}
+
+std::string PathEnding(const PathRun& path) {
+  const std::string where = path.stops.empty()
+                                ? std::string()
+                                : " at " + std::string(scenario::kScriptFileName) + ":" +
+                                      std::to_string(path.stops.back().line) + " (" +
+                                      sjis::ToUtf8(path.stops.back().label) + ")";
+  switch (path.end) {
+    case PathEnd::Ended:
+      return "ended" + where;
+    case PathEnd::MenuSeenBefore:
+      return "ends" + where + ": the menu comes back with every switch as before";
+    case PathEnd::ScriptError:
+      return "script error" + where + ": " + sjis::ToUtf8(path.error_detail);
+    case PathEnd::Failure: {
+      std::string box = path.failure;
+      for (char& c : box) {
+        if (c == '\n') c = ' ';
+      }
+      return "uncaught failure" + where + ": " + box;
+    }
+    case PathEnd::TimedOut:
+      return "stopped" + where +
+             ": it ran too long without waiting for the player (a loop without a wait?)";
+    case PathEnd::ScreenLimit:
+      return "cut short" + where + " by the limit of screens (--max-screens)";
+  }
+  return "";
+}
+
+bool EndsNormally(PathEnd end) {
+  return end == PathEnd::Ended || end == PathEnd::MenuSeenBefore;
+}
+
+// The length of the longest prefix of `text` of at most `limit` bytes that does not split a
+// UTF-8 character.
+std::size_t Utf8Prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
+}
+
+}  // namespace
+
+std::string FileNameOfLabel(std::string_view shift_jis_label) {
+  if (!shift_jis_label.empty() && shift_jis_label.front() == '*') shift_jis_label.remove_prefix(1);
+  std::string name = sjis::ToUtf8(shift_jis_label);
+  for (char& c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F ||
+        std::string_view("/\\:*?\"<>| ").find(c) != std::string_view::npos) {
+      c = '_';
+    }
+  }
+  name.resize(Utf8Prefix(name, kLabelBytes));
+  if (name.empty() || name == "." || name == "..") name = "label";
+  return name;
+}
+
+std::string StopFileName(std::size_t number, std::string_view shift_jis_label) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  return digits + "-" + FileNameOfLabel(shift_jis_label) + ".png";
+}
+
+bool IsStopFileName(std::string_view name) {
+  std::size_t digits = 0;
+  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+  return digits >= 4 && digits < name.size() && name[digits] == '-' && name.size() > 4 &&
+         name.substr(name.size() - 4) == ".png";
+}
+
+ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
+                           const std::optional<std::string>& compare_with)
+    : folder_(std::move(folder)),
+      shown_folder_(std::move(shown_folder)),
+      zoom_(zoom),
+      compare_with_(compare_with) {
+  if (!compare_with) return;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(fs::u8path(*compare_with), error)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsStopFileName(name)) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    old_pictures_[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+}
+
+bool ReplayOutput::Prepare(std::string& error) {
+  std::error_code code;
+  fs::create_directories(folder_, code);
+  if (!fs::is_directory(folder_, code)) {
+    error = "the folder " + shown_folder_ + " cannot be made";
+    return false;
+  }
+  for (const auto& entry : fs::directory_iterator(folder_, code)) {
+    const std::string name = entry.path().filename().string();
+    if (IsStopFileName(name) || name == kIndexName || name == kSheetName) {
+      fs::remove(entry.path(), code);
+    }
+  }
+  return true;
+}
+
+bool ReplayOutput::WriteFile(const std::string& name, const std::string& bytes,
+                             std::string& error) {
+  std::ofstream out(folder_ / fs::u8path(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (!out || bytes.empty()) {
+    error = "cannot write " + shown_folder_ + "/" + name;
+    return false;
+  }
+  written_.push_back(shown_folder_ + "/" + name);
+  return true;
+}
+
+std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterImage& picture) {
+  const auto old = old_pictures_.find(name);
+  if (old == old_pictures_.end()) return "the previous replay has no " + name;
+  const std::string bytes = std::move(old->second);
+  old_pictures_.erase(old);
+  const std::optional<RasterImage> before = platform::DecodePngAsRgb(bytes);
+  if (!before) return "the previous " + name + " cannot be read";
+  const RasterImage now = AsRgb(picture);
+  if (before->width != now.width || before->height != now.height) {
+    return "the previous " + name + " is " + std::to_string(before->width) + " x " +
+           std::to_string(before->height) + ", not " + std::to_string(now.width) + " x " +
+           std::to_string(now.height);
+  }
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < now.bytes.size(); i += 3) {
+    if (before->bytes[i] != now.bytes[i] || before->bytes[i + 1] != now.bytes[i + 1] ||
+        before->bytes[i + 2] != now.bytes[i + 2]) {
+      ++differing;
+    }
+  }
+  if (differing == 0) return {};
+  return std::to_string(differing) + " pixel" + (differing == 1 ? "" : "s") +
+         " differ from the previous replay";
+}
+
+bool ReplayOutput::AddPath(const PathRun& path, const ReplayScript& script, std::string& error) {
+  PathEntry entry;
+  entry.title = "Path " + std::to_string(paths_.size() + 1);
+  std::string chosen;
+  for (std::size_t i = 0; i < path.menus.size(); ++i) {
+    const MenuChoice& menu = path.menus[i];
+    const auto found = script.menus_by_line.find(path.stops[menu.stop].line);
+    std::string text = "(no choice)";
+    if (found != script.menus_by_line.end() &&
+        std::size_t(menu.chosen) < found->second.texts.size()) {
+      text = sjis::ToUtf8(found->second.texts[std::size_t(menu.chosen)]);
+    }
+    chosen += (chosen.empty() ? "" : " › ") + text;
+  }
+  if (!chosen.empty()) entry.title += ": " + chosen;
+  entry.ending = PathEnding(path);
+  entry.normal = EndsNormally(path.end);
+
+  std::vector<RasterImage> thumbnails;
+  for (const Stop& stop : path.stops) {
+    ++screens_;
+    const std::string name = StopFileName(screens_, stop.label);
+    const RasterImage& picture = stop.picture;
+    const RasterImage written = Zoomed(picture, zoom_);
+    if (!WriteFile(name, platform::EncodePng(written), error)) return false;
+    std::string differs;
+    if (compare_with_) {
+      differs = CompareWithOld(name, written);
+      if (!differs.empty()) differences_.push_back(shown_folder_ + "/" + name + ": " + differs);
+    }
+    entry.stops.push_back(
+        {name, stop.kind, sjis::ToUtf8(stop.label), stop.line, stop.presses, stop.music, differs});
+    thumbnails.push_back(HalfSize(picture));
+  }
+  paths_.push_back(std::move(entry));
+  thumbnails_.push_back(std::move(thumbnails));
+  return true;
+}
+
+std::string ReplayOutput::IndexHtml(const std::string& title,
+                                    const std::vector<std::string>& never_reached,
+                                    const std::vector<std::string>& notes) const {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+      Html(title) +
+      "</title>\n<style>\n"
+      "body { font-family: sans-serif; background: #eee; }\n"
+      ".path { margin: 1.5em 0; }\n"
+      ".row { display: flex; flex-wrap: wrap; gap: 8px; }\n"
+      "figure { margin: 0; padding: 4px; background: #fff; width: 256px; }\n"
+      "figure.differs { background: #f66; }\n"
+      "img { width: 256px; height: 176px; image-rendering: pixelated; display: block; }\n"
+      "figcaption { font-size: 12px; }\n"
+      ".bad { color: #b00; }\n"
+      "</style>\n</head>\n<body>\n<h1>" +
+      Html(title) + "</h1>\n<p>" + std::to_string(paths_.size()) +
+      (paths_.size() == 1 ? " path, " : " paths, ") + std::to_string(screens_) +
+      (screens_ == 1 ? " screen" : " screens") + "</p>\n";
+  for (const std::string& note : notes) html += "<p class=\"bad\">" + Html(note) + "</p>\n";
+  if (compare_with_) {
+    html += "<p>Compared with the previous replay: ";
+    html += differences_.empty() ? "no screen differs."
+                                 : std::to_string(differences_.size()) + " differ, marked in red.";
+    html += "</p>\n";
+  }
+  for (const PathEntry& path : paths_) {
+    html += "<section class=\"path\">\n<h2>" + Html(path.title) + "</h2>\n<p" +
+            (path.normal ? "" : " class=\"bad\"") + ">" + Html(path.ending) +
+            "</p>\n<div class=\"row\">\n";
+    for (const Entry& stop : path.stops) {
+      html += std::string("<figure") + (stop.differs.empty() ? "" : " class=\"differs\"") +
+              "><a href=\"" + Html(stop.file) + "\"><img src=\"" + Html(stop.file) + "\" alt=\"" +
+              Html(stop.label) + "\"></a>\n<figcaption><b>" +
+              Html(stop.file.substr(0, stop.file.find('-'))) + "</b> " +
+              std::string(KindName(stop.kind)) + " · " + Html(stop.label) + " · line " +
+              std::to_string(stop.line);
+      if (!stop.presses.empty()) html += "<br>keys: " + Html(Keys(stop.presses));
+      for (const std::string& command : stop.music) html += "<br>music: " + Html(command);
+      if (!stop.differs.empty()) html += "<br><b>" + Html(stop.differs) + "</b>";
+      html += "</figcaption></figure>\n";
+    }
+    html += "</div>\n</section>\n";
+  }
+  html += "<h2>Labels never reached</h2>\n";
+  if (never_reached.empty()) {
+    html += "<p>none</p>\n";
+  } else {
+    html += "<ul>\n";
+    for (const std::string& label : never_reached) html += "<li>" + Html(label) + "</li>\n";
+    html += "</ul>\n";
+  }
+  return html + "</body>\n</html>\n";
+}
+
+bool ReplayOutput::Finish(const std::string& title, const std::vector<std::string>& never_reached,
+                          const std::vector<std::string>& notes, std::string& error) {
+  for (const auto& [name, bytes] : old_pictures_) {
+    differences_.push_back(*compare_with_ + "/" + name + ": no stop of this replay has it");
+  }
+  old_pictures_.clear();
+  return WriteFile(std::string(kIndexName), IndexHtml(title, never_reached, notes), error) &&
+         WriteFile(std::string(kSheetName),
+                   platform::EncodePng(ContactSheet(thumbnails_, kSheetColumns)), error);
+}
+
+}  // namespace kiv::author

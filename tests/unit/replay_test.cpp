@@ -1,0 +1,243 @@
+// The replay: paths played on the headless handheld with the monitor's interpreter, a stop at
+// every wait for the player, and the real kiv_replay program's files and exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "author/replay_command.h"
+#include "author/replay_explore.h"
+#include "author/replay_path.h"
+#include "platform/png/png_image.h"
+#include "scenario_harness.h"
+
+namespace kiv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using author::PathEnd;
+using author::Press;
+using author::StopKind;
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct ProgramRun {
+  std::string output;
+  int status = -1;
+};
+
+ProgramRun RunIn(const fs::path& folder, const std::string& command) {
+  const std::string line = "cd " + ShellQuoted(folder.string()) + " && " + command + " 2>&1";
+  ProgramRun run;
+  std::FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    run.output.append(buffer, n);
+  }
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+author::ReplayRun Replay(std::vector<std::string_view> arguments) {
+  return author::RunReplayCommand(arguments);
+}
+
+author::PathRun Play(const TempFolder& folder, std::vector<Press> presses = {}) {
+  std::string error;
+  const auto script = author::ReadReplayScript(folder.path(), error);
+  EXPECT_TRUE(script.has_value()) << error;
+  if (!script) return {};
+  return author::PlayPath(folder.path(), *script, {presses, {}, 100});
+}
+
+std::vector<StopKind> Kinds(const author::PathRun& path) {
+  std::vector<StopKind> kinds;
+  for (const auto& stop : path.stops) kinds.push_back(stop.kind);
+  return kinds;
+}
+
+// The demo as make_demo writes it, in a folder of its own.
+struct Demo {
+  TempFolder folder;
+  fs::path demo = folder.path() / "demo";
+  Demo() { EXPECT_EQ(RunIn(folder.path(), ShellQuoted(KIV_MAKE_DEMO_PATH) + " demo").status, 0); }
+};
+
+TEST(Replay, TheDemoExploredIsSevenPathsOfSeventyThreeScreensAndItsFirstIsTheFixture) {
+  Demo demo;
+  const std::string folder = demo.demo.string();
+  const author::ReplayRun run = Replay({folder, "--explore"});
+  EXPECT_EQ(run.exit_status, 0) << run.report;
+  EXPECT_NE(run.report.find("0073-quit.png, " + folder + "/replay/index.html, " + folder +
+                            "/replay/sheet.png (7 paths, 73 screens)\n"),
+            std::string::npos)
+      << run.report;
+  EXPECT_EQ(run.report.find("never reached"), std::string::npos) << run.report;
+
+  const auto fixture = platform::DecodePngAsRgb(ReadBytes(KIV_REPLAY_FIXTURES "/demo-0001.png"));
+  const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
+  ASSERT_TRUE(fixture && first);
+  EXPECT_TRUE(*first == *fixture) << "the demo's first page is not the one in tests/replay";
+  EXPECT_TRUE(fs::exists(demo.demo / "replay/0073-quit.png"));
+  EXPECT_FALSE(fs::exists(demo.demo / "replay/0074-quit.png"));
+
+  // Played without exploring: forest twice, then the menu comes back as it was.
+  const author::ReplayRun once = Replay({folder});
+  EXPECT_EQ(once.exit_status, 0) << once.report;
+  EXPECT_NE(once.report.find("(1 path, 12 screens)\n"), std::string::npos) << once.report;
+  EXPECT_NE(once.report.find("labels never reached: *lake *ending *quit\n"), std::string::npos)
+      << once.report;
+  EXPECT_FALSE(fs::exists(demo.demo / "replay/0013-menu.png")) << "the last replay's files stay";
+}
+
+TEST(Replay, LimitsSayThatTheyCutTheReplayShort) {
+  Demo demo;
+  const std::string folder = demo.demo.string();
+  author::ReplayRun run = Replay({folder, "--explore", "--max-paths", "2"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.report.find("the limit of 2 paths (--max-paths) cut the replay short: at least 3 "
+                            "more paths not played\n"),
+            std::string::npos)
+      << run.report;
+  run = Replay({folder, "--explore", "--max-screens", "20"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.report.find("the limit of 20 screens (--max-screens) cut the replay short"),
+            std::string::npos)
+      << run.report;
+  EXPECT_NE(run.report.find("(2 paths, 20 screens)"), std::string::npos) << run.report;
+}
+
+TEST(Replay, GivenKeysComeFirstThenAAndTheMarkedChoice) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "page\\n", "//", "/sel", "first", "one",
+                                           "second", "two", "//", "x", "*one", "/exit", "*two",
+                                           "/msg", "two\\n", "//", "/exit"}));
+  const author::PathRun path = Play(folder, {Press::A, Press::Down});
+  EXPECT_EQ(path.end, PathEnd::Ended);
+  ASSERT_EQ(Kinds(path),
+            (std::vector{StopKind::Page, StopKind::Menu, StopKind::Page, StopKind::End}));
+  EXPECT_EQ(path.stops[1].line, 11);  // the menu's last field
+  EXPECT_EQ(path.stops[2].label, "*two");
+  EXPECT_EQ(path.stops[2].line, 16);
+  EXPECT_EQ(path.stops[1].presses, (std::vector{Press::A}));
+  // The keys ran out at the menu, with its cursor on the second row: A chose that row.
+  EXPECT_EQ(path.stops[2].presses, (std::vector{Press::Down, Press::A}));
+  EXPECT_EQ(path.stops[3].label, "*two");
+  EXPECT_EQ(path.labels_reached, (std::set<std::string>{"*init", "*two"}));
+}
+
+TEST(Replay, AScriptErrorShowsTheErrorScreenAndEndsThePath) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "1", "/go", "nowhere"}));
+  const author::PathRun path = Play(folder);
+  EXPECT_EQ(path.end, PathEnd::ScriptError);
+  ASSERT_EQ(Kinds(path), (std::vector{StopKind::ErrorScreen}));
+  EXPECT_EQ(path.error_detail, Sjis("*nowhereｶﾞ ｱﾘﾏｾﾝ"));
+  EXPECT_EQ(path.stops[0].picture.bytes.at(0), 0xAA) << "the light grey of /fill 1, above the box";
+
+  const author::ReplayRun run = Replay({folder.path().string()});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.report.rfind("path 1: script error at " + folder.path().string() +
+                                 "/kiv_sce.txt (*init): *nowhereｶﾞ ｱﾘﾏｾﾝ\n",
+                             0),
+            0u)
+      << run.report;
+}
+
+TEST(Replay, AnUncaughtFailureIsReportedWithItsLineAsTheMonitorsBoxSaysIt) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "one\\n", "//", "/delay"}));
+  const author::PathRun path = Play(folder);
+  EXPECT_EQ(path.end, PathEnd::Failure);
+  ASSERT_EQ(Kinds(path), (std::vector{StopKind::Page, StopKind::Failure}));
+  EXPECT_EQ(path.stops[1].line, 5);
+  EXPECT_NE(OnOneLine(path.failure).find("kiv_sce.txt, line 5 (label *init)"), std::string::npos)
+      << path.failure;
+}
+
+TEST(Replay, ASaveAtAPageShowsItsNoticeAsAStop) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "one\\n", "//", "/exit"}));
+  const author::PathRun path = Play(folder, {Press::Save});
+  EXPECT_EQ(path.end, PathEnd::Ended);
+  // The save jumps back to *init, so the page comes again.
+  EXPECT_EQ(Kinds(path),
+            (std::vector{StopKind::Page, StopKind::Notice, StopKind::Page, StopKind::End}));
+  EXPECT_TRUE(fs::exists(folder.path() / "kivdata.dat"));
+}
+
+TEST(Replay, CompareFindsTheOnePageThatChanged) {
+  TempFolder folder;
+  const auto script = [&](std::string second) {
+    folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "one\\n", "\\c", second, "//", "/bgm",
+                                             "theme", "/fill", "3", "/exit"}));
+  };
+  script("two\\n");
+  const std::string old_dir = (folder.path() / "old").string();
+  ASSERT_EQ(Replay({folder.path().string(), "--out", old_dir}).exit_status, 0);
+  script("too\\n");
+  const author::ReplayRun run = Replay({folder.path().string(), "--compare", old_dir});
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string differs = "differs: " + folder.path().string() + "/replay/0002-init.png: ";
+  EXPECT_NE(run.report.find(differs), std::string::npos) << run.report;
+  EXPECT_EQ(run.report.find("differs:"), run.report.rfind("differs:")) << run.report;
+  const std::string index = folder.Read("replay/index.html");
+  EXPECT_NE(index.find("<figure class=\"differs\"><a href=\"0002-init.png\">"), std::string::npos);
+  EXPECT_NE(index.find("music: open &quot;theme.mid&quot; type sequencer alias midifile"),
+            std::string::npos);
+
+  // Against itself, in its own folder: nothing differs.
+  EXPECT_EQ(Replay({folder.path().string(), "--compare", (folder.path() / "replay").string()})
+                .exit_status,
+            0);
+}
+
+TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
+  Demo demo;
+  // Under the sanitizers the program, like this test program, needs full allocation stacks for
+  // tests/lsan.supp to forgive fontconfig's start-up allocations (unit/sanitizer_options.cpp).
+  const std::string replay =
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+      "fast_unwind_on_malloc=0:malloc_context_size=64\" "
+      "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" " +
+      ShellQuoted(KIV_REPLAY_PATH);
+  ProgramRun run = RunIn(demo.demo, replay + " --explore --zoom 2");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output,
+            "wrote replay/0001-init.png ... replay/0073-quit.png, replay/index.html, "
+            "replay/sheet.png (7 paths, 73 screens)\n");
+  const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->width, 512);
+  EXPECT_EQ(first->height, 352);
+  EXPECT_TRUE(platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/sheet.png")));
+  const std::string index = ReadBytes(demo.demo / "replay/index.html");
+  EXPECT_NE(index.find("<h2>Path 2: 森へ行く › 湖へ行く</h2>"), std::string::npos);
+  EXPECT_NE(index.find("0073-quit.png"), std::string::npos);
+
+  run = RunIn(demo.demo, replay + " --zoom 0");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output.rfind("kiv_replay: --zoom needs a whole number from 1 to 8\n", 0), 0u);
+  run = RunIn(demo.folder.path(), replay);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output.rfind("kiv_sce.txt: error: the script cannot be read", 0), 0u) << run.output;
+}
+
+}  // namespace
+}  // namespace kiv::testing
