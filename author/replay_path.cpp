@@ -17,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
+#include "scenario/monitor.h"
 #include "scenario/script_reader.h"
 
 namespace kiv::author {
@@ -39,41 +40,22 @@ struct MonitorEnd {
   std::string label;
 };
 
-// The monitor's run exactly as scenario::RunMonitor makes it (scenario/monitor.cpp), the one
-// difference being that the interpreter is handed to `started` before it runs: the replay
-// reads its label, line, error and switches where each wait begins, which RunMonitor keeps to
-// itself. The failure's box is the monitor's own, word for word.
+// The monitor's own run, watched: the replay reads the interpreter's label, line, error and
+// switches where each wait begins, and the line and label of an uncaught failure.
 MonitorEnd RunMonitorWatched(platform::Platform& platform, const fs::path& folder,
                              const std::function<void(const scenario::Module1&)>& started) {
-  std::optional<handheld::Mod_Duvix> duvix;
-  std::optional<scenario::Module1> interpreter;
-  try {
-    duvix.emplace(platform, folder);
-    interpreter.emplace(*duvix, folder);
-    started(*interpreter);
-    duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
-    duvix->ScreenInit();
-    interpreter->RunScenario();
-  } catch (const scenario::ShutdownRequest& request) {
-    MonitorEnd end;
-    end.exit_status = request.exit_status;
-    return end;
-  } catch (const std::exception& failure) {
-    MonitorEnd end;
-    end.exit_status = 1;
+  MonitorEnd end;
+  scenario::MonitorWatch watch;
+  watch.started = started;
+  watch.failed = [&end](const scenario::Module1& interpreter) {
     end.uncaught = true;
-    std::string text = failure.what();
-    if (interpreter && interpreter->ScriptLine() > 0) {
-      end.line = interpreter->ScriptLine();
-      end.label = interpreter->CurrentLabel;
-      text += "\n\n" + std::string(scenario::kScriptFileName) + ", line " +
-              std::to_string(end.line) + " (label " + sjis::ToUtf8(end.label) + ")";
+    if (interpreter.ScriptLine() > 0) {
+      end.line = interpreter.ScriptLine();
+      end.label = interpreter.CurrentLabel;
     }
-    if (duvix) duvix->music().PlayBgm("");
-    platform.ShowMessageBox(handheld::kWindowCaption, text, platform::MessageIcon::Error);
-    return end;
-  }
-  return {};
+  };
+  end.exit_status = scenario::RunMonitor(platform, folder, watch);
+  return end;
 }
 
 class PathDriver {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/utf8_sequence.h"
+
 namespace kiv::sjis {
 
 namespace {
@@ -56,19 +58,6 @@ class Converter {
   iconv_t handle_;
 };
 
-// How many bytes the UTF-8 sequence at `offset` takes: as many as its first byte announces, cut
-// short before a byte that cannot continue it. A byte that cannot start one stands alone.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t offset) {
-  const auto lead = static_cast<unsigned char>(text[offset]);
-  const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  std::size_t taken = 1;
-  while (taken < length && offset + taken < text.size() &&
-         (static_cast<unsigned char>(text[offset + taken]) & 0xC0) == 0x80) {
-    ++taken;
-  }
-  return taken;
-}
-
 }  // namespace
 
 std::string ToUtf8(std::string_view shift_jis) {
@@ -80,7 +69,7 @@ std::string ToUtf8(std::string_view shift_jis) {
 
 std::string FromUtf8(std::string_view utf8) {
   Converter converter("CP932", "UTF-8");
-  return converter.Convert(utf8, "?", Utf8SequenceLength);
+  return converter.Convert(utf8, "?", utf8::SequenceLength);
 }
 
 }  // namespace kiv::sjis

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+#include "common/utf8_sequence.h"
 #include "common/wide_text.h"
 
 namespace kiv::sjis {
@@ -65,19 +66,6 @@ std::string CharacterToUtf8(std::string_view character) {
                                          int(character.size()), wide.data(), int(wide.size()));
   if (length <= 0) return std::string(kReplacementUtf8);
   return Utf8FromWide(std::wstring_view(wide.data(), std::size_t(length)));
-}
-
-// How many bytes the UTF-8 sequence at `offset` takes: as many as its first byte announces, cut
-// short before a byte that cannot continue it. A byte that cannot start one stands alone.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t offset) {
-  const auto lead = static_cast<unsigned char>(text[offset]);
-  const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  std::size_t taken = 1;
-  while (taken < length && offset + taken < text.size() &&
-         (static_cast<unsigned char>(text[offset + taken]) & 0xC0) == 0x80) {
-    ++taken;
-  }
-  return taken;
 }
 
 // The code point of a whole UTF-8 sequence; nothing when it is broken: cut short, with a
@@ -150,7 +138,7 @@ std::string FromUtf8(std::string_view utf8) {
   std::string shift_jis;
   shift_jis.reserve(utf8.size());
   for (std::size_t offset = 0; offset < utf8.size();) {
-    const std::size_t length = Utf8SequenceLength(utf8, offset);
+    const std::size_t length = utf8::SequenceLength(utf8, offset);
     const std::optional<char32_t> code_point = DecodeUtf8(utf8.substr(offset, length));
     const std::optional<std::string> bytes =
         code_point ? CodePointToShiftJis(*code_point) : std::nullopt;

@@ -12,18 +12,21 @@
 
 namespace kiv::scenario {
 
-int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder) {
+int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
+               const MonitorWatch& watch) {
   std::optional<handheld::Mod_Duvix> duvix;
   std::optional<Module1> interpreter;
   try {
     duvix.emplace(platform, folder);
     interpreter.emplace(*duvix, folder);
+    if (watch.started) watch.started(*interpreter);
     duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
     duvix->ScreenInit();
     interpreter->RunScenario();
   } catch (const ShutdownRequest& request) {
     return request.exit_status;
   } catch (const std::exception& failure) {
+    if (interpreter && watch.failed) watch.failed(*interpreter);
     // A failure no procedure handled: the box says what failed in its own words, then where in
     // the script the run stood (the line of the field read last and the current label), so an
     // author can go straight to the place; titled with the monitor's caption, error icon.

@@ -1,43 +1,14 @@
 // The real kiv_check program: its output and exit status, run as an author runs it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
+#include "program_run.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
 namespace {
-
-struct ProgramRun {
-  std::string output;
-  int status = -1;
-};
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Runs a command line in `folder` with no desktop named, so the report only prints; standard
-// output is a pipe.
-ProgramRun RunIn(const std::filesystem::path& folder, const std::string& command) {
-  const std::string line = "cd " + ShellQuoted(folder.string()) +
-                           " && env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>&1";
-  ProgramRun run;
-  std::FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.output.append(buffer, n);
-  }
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 const std::string kCheck = ShellQuoted(KIV_CHECK_PATH);
 

@@ -2,9 +2,7 @@
 // every wait for the player, and the real kiv_replay program's files and exit status.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +12,7 @@
 #include "author/replay_explore.h"
 #include "author/replay_path.h"
 #include "platform/png/png_image.h"
+#include "program_run.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
@@ -23,31 +22,6 @@ namespace fs = std::filesystem;
 using author::PathEnd;
 using author::Press;
 using author::StopKind;
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct ProgramRun {
-  std::string output;
-  int status = -1;
-};
-
-ProgramRun RunIn(const fs::path& folder, const std::string& command) {
-  const std::string line = "cd " + ShellQuoted(folder.string()) + " && " + command + " 2>&1";
-  ProgramRun run;
-  std::FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.output.append(buffer, n);
-  }
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
