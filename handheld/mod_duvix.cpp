@@ -35,7 +35,7 @@ Mod_Duvix::Mod_Duvix(platform::Platform& platform, std::filesystem::path folder)
 
 void Mod_Duvix::ScreenInit() {
   const WindowIcon icon = MakeWindowIcon();
-  platform_.CreateWindow(kWindowCaption, icon.pixels, icon.size);
+  platform_.OpenWindow(kWindowCaption, icon.pixels, icon.size);
   screen_.ScreenInit();
   platform_.ShowWindow();
   screen_.ScreenRefresh();

@@ -2,8 +2,8 @@
 
 // What the desktop gives the imitated handheld: one window showing finished pixels, the
 // keyboard, a millisecond clock, message boxes, a music device and wave sounds. The handheld
-// layer draws every pixel itself; a backend only shows them. Two backends implement this: the
-// real SDL window and the headless one the tests drive.
+// layer draws every pixel itself; a backend only shows them. The backends: the SDL window on
+// Linux, the Win32 window on Windows, and the headless one the tests drive.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,9 +36,15 @@ enum class MessageIcon { None, Information, Warning, Error };
 // the caller waits.
 enum class WaveMode { Loop, Once, Wait };
 
-// What one pump of the window's events found.
+// What one pump of the window's events found. Besides a close request, the author's keys of
+// the desktop window, which are never pad keys: F5 asks for the script to be read again and
+// played from its start in the same window, F12 for a picture of the screen. F2, the zoom,
+// is the window's own business (it scales what it shows, never the back buffer) and is not
+// reported.
 struct PumpResult {
   bool close_requested = false;
+  bool reload_requested = false;
+  bool screenshot_requested = false;
 };
 
 // A music device driven by command strings of the sequencer protocol: "open \"path\" type
@@ -57,7 +63,7 @@ class Platform {
 
   // Creates the window, hidden, with a drawing area of kWindowWidth x kWindowHeight that the
   // user cannot resize, centred when shown. `icon` is icon_size x icon_size pixels.
-  virtual void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
+  virtual void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                             int icon_size) = 0;
   virtual void ShowWindow() = 0;
 

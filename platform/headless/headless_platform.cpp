@@ -37,7 +37,7 @@ void HeadlessPlatform::HoldKeys(std::uint64_t from, std::uint64_t until, std::se
   holds_.push_back({from, until, std::move(keys)});
 }
 
-void HeadlessPlatform::CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
+void HeadlessPlatform::OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                                     int icon_size) {
   title_ = title_utf8;
   icon_.assign(icon.begin(), icon.end());

@@ -134,7 +134,7 @@ class HeadlessPlatform : public Platform {
   bool CloseDelivered() const { return close_delivered_; }
 
   // --- the platform ---
-  void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
+  void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                     int icon_size) override;
   void ShowWindow() override { shown_ = true; }
   void Present(std::span<const Pixel> pixels) override;

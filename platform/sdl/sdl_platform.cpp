@@ -125,7 +125,7 @@ SdlPlatform::SdlPlatform(std::string_view program_name)
 
 SdlPlatform::~SdlPlatform() = default;
 
-void SdlPlatform::CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
+void SdlPlatform::OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                                int icon_size) {
   if (!video_.ready) throw std::runtime_error("no display: " + video_.failure);
   window_.reset();

@@ -20,7 +20,7 @@ namespace kiv::platform {
 class SdlPlatform : public Platform {
  public:
   // Starts SDL's video and audio. Without a display it still starts, so that message boxes
-  // reach standard error; CreateWindow then throws. A display that is named but does not
+  // reach standard error; OpenWindow then throws. A display that is named but does not
   // answer is given a few seconds before it counts as absent. Without an audio device or a
   // soundfont music is silent, and `program_name` heads the one line on standard error that says
   // why (at the first music, when the soundfont is there but does not load).
@@ -30,7 +30,7 @@ class SdlPlatform : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   // Throws std::runtime_error "no display: ..." when there is no display to open it on.
-  void CreateWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
+  void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                     int icon_size) override;
   void ShowWindow() override;
   void Present(std::span<const Pixel> pixels) override;
@@ -45,7 +45,7 @@ class SdlPlatform : public Platform {
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 
-  // The SDL window, for tests and tools that look at it; null before CreateWindow.
+  // The SDL window, for tests and tools that look at it; null before OpenWindow.
   SDL_Window* WindowHandle() const { return window_ ? window_->Handle() : nullptr; }
 
  private:

@@ -56,7 +56,7 @@ class SdlPlatformTest : public ::testing::Test {
  protected:
   void MakeWindow() {
     const std::vector<IconPixel> icon(kIconSize * kIconSize, 0xFF203040);
-    platform_.CreateWindow("Orvane Duvix Monitor", icon, kIconSize);
+    platform_.OpenWindow("Orvane Duvix Monitor", icon, kIconSize);
     platform_.ShowWindow();
     window_ = platform_.WindowHandle();
     ASSERT_NE(window_, nullptr);
@@ -144,11 +144,11 @@ TEST_F(SdlPlatformTest, APressBetweenTwoQueriesCountsOnceByItsKeyCode) {
   }
 }
 
-TEST(SdlPlatformWithoutDisplay, CreateWindowThrowsAndMessagesGoToStandardError) {
+TEST(SdlPlatformWithoutDisplay, OpenWindowThrowsAndMessagesGoToStandardError) {
   sdl_test::SdlEnvironment env("x11");
   SdlPlatform platform;
   try {
-    platform.CreateWindow("Orvane Duvix Monitor", {}, 0);
+    platform.OpenWindow("Orvane Duvix Monitor", {}, 0);
     ADD_FAILURE() << "a window without a display";
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()).rfind("no display: ", 0), 0u) << error.what();
