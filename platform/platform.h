@@ -64,7 +64,7 @@ class Platform {
   // Creates the window, hidden, with a drawing area of kWindowWidth x kWindowHeight that the
   // user cannot resize, centred when shown. `icon` is icon_size x icon_size pixels.
   virtual void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
-                            int icon_size) = 0;
+                          int icon_size) = 0;
   virtual void ShowWindow() = 0;
 
   // Shows the finished back buffer (kWindowWidth x kWindowHeight pixels, row by row) and keeps

@@ -38,7 +38,7 @@ void HeadlessPlatform::HoldKeys(std::uint64_t from, std::uint64_t until, std::se
 }
 
 void HeadlessPlatform::OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
-                                    int icon_size) {
+                                  int icon_size) {
   title_ = title_utf8;
   icon_.assign(icon.begin(), icon.end());
   icon_size_ = icon_size;

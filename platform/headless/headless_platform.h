@@ -135,7 +135,7 @@ class HeadlessPlatform : public Platform {
 
   // --- the platform ---
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
-                    int icon_size) override;
+                  int icon_size) override;
   void ShowWindow() override { shown_ = true; }
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;

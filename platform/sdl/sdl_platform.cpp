@@ -126,7 +126,7 @@ SdlPlatform::SdlPlatform(std::string_view program_name)
 SdlPlatform::~SdlPlatform() = default;
 
 void SdlPlatform::OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
-                               int icon_size) {
+                             int icon_size) {
   if (!video_.ready) throw std::runtime_error("no display: " + video_.failure);
   window_.reset();
   window_.emplace(title_utf8, icon, icon_size);

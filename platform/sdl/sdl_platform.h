@@ -31,7 +31,7 @@ class SdlPlatform : public Platform {
 
   // Throws std::runtime_error "no display: ..." when there is no display to open it on.
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
-                    int icon_size) override;
+                  int icon_size) override;
   void ShowWindow() override;
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;
