@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "author/screenshot.h"
 #include "common/app_folder.h"
 #include "handheld/glyph_font.h"
 #include "platform/sdl/sdl_platform.h"
@@ -24,5 +25,8 @@ int main() {
       return 1;
     }
   }
-  return kiv::scenario::RunMonitor(*platform, kiv::AppFolder());
+  const std::filesystem::path folder = kiv::AppFolder();
+  // The author's pictures of the screen (F12) go beside the script.
+  return kiv::scenario::RunMonitor(*platform, folder, {},
+                                   kiv::author::ScreenshotsInto(folder, std::cerr, "kiv_moni"));
 }

@@ -33,11 +33,13 @@ Mod_Duvix::Mod_Duvix(platform::Platform& platform, std::filesystem::path folder)
       music_(platform),
       pictures_(screen_, std::move(folder)) {}
 
-void Mod_Duvix::ScreenInit() {
-  const WindowIcon icon = MakeWindowIcon();
-  platform_.OpenWindow(kWindowCaption, icon.pixels, icon.size);
+void Mod_Duvix::ScreenInit(WindowStart start) {
+  if (start == WindowStart::Open) {
+    const WindowIcon icon = MakeWindowIcon();
+    platform_.OpenWindow(kWindowCaption, icon.pixels, icon.size);
+  }
   screen_.ScreenInit();
-  platform_.ShowWindow();
+  if (start == WindowStart::Open) platform_.ShowWindow();
   screen_.ScreenRefresh();
 }
 
@@ -81,6 +83,12 @@ void Mod_Duvix::PumpEvents() {
   // A drawing the program has not shown yet becomes visible whenever the window serves its
   // events, as a repaint of a window with a persistent back buffer does.
   screen_.ScreenRefresh();
+  // The picture is of the screen as the window now shows it, and is taken before a reload
+  // asked for at the same moment clears it.
+  if (result.screenshot_requested && screenshot_handler_) {
+    screenshot_handler_(screen_.BackBuffer().pixels);
+  }
+  if (result.reload_requested && reload_handler_) reload_handler_();
   music_.Tick(platform_.GetTickCount());
 }
 

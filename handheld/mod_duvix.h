@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "handheld/glyph_font.h"
@@ -25,11 +26,22 @@ class Mod_Duvix {
   // installed.
   Mod_Duvix(platform::Platform& platform, std::filesystem::path folder);
 
+  // How a run finds the window: a first run opens it; a run that follows another in the same
+  // window (the author's reload) finds it open and shown, at the place and zoom it has.
+  enum class WindowStart { Open, AlreadyOpen };
+
   // Sets up the screen state and the window, clears the screen and shows the window.
-  void ScreenInit();
+  void ScreenInit(WindowStart start = WindowStart::Open);
 
   // What a close request of the window runs; it is not expected to return.
   void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
+  // What the author's keys of the window run, which are no pad keys: the reload (F5; like a
+  // close, it is not expected to return) and the picture of the screen (F12), which is given
+  // the screen as the window shows it. A key without a handler does nothing.
+  void SetReloadHandler(std::function<void()> handler) { reload_handler_ = std::move(handler); }
+  void SetScreenshotHandler(std::function<void(std::span<const platform::Pixel>)> handler) {
+    screenshot_handler_ = std::move(handler);
+  }
 
   // The pad as sampled now. A sampling that continues a poll loop first lets time pass until
   // the desktop has news or the music timer is due, so a loop that polls the pad and pumps
@@ -39,7 +51,8 @@ class Mod_Duvix {
   std::uint32_t GetTicks() { return platform_.GetTickCount(); }
   // Waits ms milliseconds, pumping the window's events on every turn; 0 or less returns at once.
   void WaitMs(std::int32_t ms);
-  // Serves the window's waiting events: repaint, the music timer, a close request.
+  // Serves the window's waiting events: repaint, the music timer, a close request, the
+  // author's keys.
   void PumpEvents();
 
   Screen& screen() { return screen_; }
@@ -54,6 +67,8 @@ class Mod_Duvix {
   Music music_;
   Pictures pictures_;
   std::function<void()> close_handler_;
+  std::function<void()> reload_handler_;
+  std::function<void(std::span<const platform::Pixel>)> screenshot_handler_;
   bool sampled_ = false;           // the pad has been sampled before
   std::uint32_t last_sample_ = 0;  // the tick count as the last sample ended
 };

@@ -12,19 +12,36 @@
 
 namespace kiv::scenario {
 
-int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
-               const MonitorWatch& watch) {
+namespace {
+
+struct RunEnd {
+  int exit_status = 0;
+  bool reload = false;  // the author asked for a new run in the same window
+};
+
+// One run: a fresh handheld and interpreter, so that nothing of an earlier run (switches,
+// music, the picture cache, the text cursor) reaches this one; only the window is kept.
+RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
+               const MonitorWatch& watch, const ScreenshotHandler& screenshot,
+               handheld::Mod_Duvix::WindowStart window) {
   std::optional<handheld::Mod_Duvix> duvix;
   std::optional<Module1> interpreter;
+  bool reload = false;
   try {
     duvix.emplace(platform, folder);
     interpreter.emplace(*duvix, folder);
     if (watch.started) watch.started(*interpreter);
     duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
-    duvix->ScreenInit();
+    // A reload ends the run exactly as a close does: files closed, music stopped.
+    duvix->SetReloadHandler([&] {
+      reload = true;
+      interpreter->Shutdown();
+    });
+    if (screenshot) duvix->SetScreenshotHandler(screenshot);
+    duvix->ScreenInit(window);
     interpreter->RunScenario();
   } catch (const ShutdownRequest& request) {
-    return request.exit_status;
+    return {request.exit_status, reload};
   } catch (const std::exception& failure) {
     if (interpreter && watch.failed) watch.failed(*interpreter);
     // A failure no procedure handled: the box says what failed in its own words, then where in
@@ -39,9 +56,19 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
     // The run ends as through Shutdown: the music stops before the box shows.
     if (duvix) duvix->music().PlayBgm("");
     platform.ShowMessageBox(handheld::kWindowCaption, text, platform::MessageIcon::Error);
-    return 1;
+    return {1, false};
   }
-  return 0;
+  return {0, false};
+}
+
+}  // namespace
+
+int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
+               const MonitorWatch& watch, const ScreenshotHandler& screenshot) {
+  using WindowStart = handheld::Mod_Duvix::WindowStart;
+  RunEnd end = RunOnce(platform, folder, watch, screenshot, WindowStart::Open);
+  while (end.reload) end = RunOnce(platform, folder, watch, screenshot, WindowStart::AlreadyOpen);
+  return end.exit_status;
 }
 
 }  // namespace kiv::scenario

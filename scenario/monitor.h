@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "platform/platform.h"
 
@@ -18,10 +19,18 @@ struct MonitorWatch {
   std::function<void(const Module1&)> failed;
 };
 
-// One whole run of the monitor on a platform: the screen set up, the scenario of `folder`
-// played to its end. Returns the exit status: 0 after a normal end, non-zero after a failure,
-// which has then been shown in a message box.
+// What the author's picture key (F12) does with the screen as the window shows it
+// (kWindowWidth x kWindowHeight pixels). The program around the monitor decides where such
+// pictures go and in which format; left empty, the key does nothing.
+using ScreenshotHandler = std::function<void(std::span<const platform::Pixel> screen)>;
+
+// The monitor on a platform: the screen set up, the scenario of `folder` played to its end.
+// The author's reload key (F5) ends a run as a close would and starts a new one in the same
+// window, from the script as it now stands and from a clean state, as at a new start; a
+// script that cannot be read then fails as it would at the start. Returns the exit status of
+// the last run: 0 after a normal end, non-zero after a failure, which has then been shown in a
+// message box.
 int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
-               const MonitorWatch& watch = {});
+               const MonitorWatch& watch = {}, const ScreenshotHandler& screenshot = {});
 
 }  // namespace kiv::scenario

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/message_text.h"
+#include "platform/window_zoom.h"
 
 namespace kiv::platform {
 
@@ -43,12 +44,21 @@ void HeadlessPlatform::OpenWindow(std::string_view title_utf8, std::span<const I
   icon_.assign(icon.begin(), icon.end());
   icon_size_ = icon_size;
   created_ = true;
+  zoom_ = 1;  // a new window opens at its normal size
   shown_pixels_.assign(std::size_t(kWindowWidth) * kWindowHeight, 0);
 }
 
 void HeadlessPlatform::Present(std::span<const Pixel> pixels) {
   shown_pixels_.assign(pixels.begin(), pixels.end());
   ++present_count_;
+}
+
+void HeadlessPlatform::PressAuthorKey(std::uint64_t at, AuthorKey key) {
+  author_presses_.push_back({at, key});
+}
+
+std::vector<Pixel> HeadlessPlatform::ShownZoomed() const {
+  return ZoomedFrame(shown_pixels_, zoom_);
 }
 
 PumpResult HeadlessPlatform::PumpEvents() {
@@ -60,7 +70,23 @@ PumpResult HeadlessPlatform::PumpEvents() {
     close_delivered_ = true;
     return {.close_requested = true};
   }
-  return {};
+  PumpResult result;
+  std::erase_if(author_presses_, [&](const AuthorPress& press) {
+    if (press.at > now) return false;
+    switch (press.key) {
+      case AuthorKey::F2:
+        zoom_ = NextZoom(zoom_);  // the window's own business, as on the desktop
+        break;
+      case AuthorKey::F5:
+        result.reload_requested = true;
+        break;
+      case AuthorKey::F12:
+        result.screenshot_requested = true;
+        break;
+    }
+    return true;
+  });
+  return result;
 }
 
 bool HeadlessPlatform::QueryKey(Key key) {

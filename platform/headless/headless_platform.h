@@ -76,6 +76,10 @@ struct RecordedMessageBox {
 // The calls of the program that a watcher is told of (see SetCallObserver).
 enum class ObservedCall { PumpEvents, QueryKey };
 
+// The keys of the desktop window that are no pad keys: F2 zooms the window, F5 asks for the
+// script to be read again, F12 for a picture of the screen.
+enum class AuthorKey { F2, F5, F12 };
+
 struct RecordedWave {
   std::filesystem::path file;
   WaveMode mode;
@@ -88,6 +92,10 @@ class HeadlessPlatform : public Platform {
   // --- what a test scripts ---
   // Holds `keys` from virtual time `from` (ms since start) until just before `until`.
   void HoldKeys(std::uint64_t from, std::uint64_t until, std::set<Key> keys);
+  // Presses an author key at virtual time `at`; the first pump from then on sees it, as a
+  // desktop window's pump sees a key pressed since the one before. Several keys due at the
+  // same pump are seen together.
+  void PressAuthorKey(std::uint64_t at, AuthorKey key);
   // Asks for the window to close at virtual time `at`.
   void RequestCloseAt(std::uint64_t at) { close_at_ = at; }
   // A run still going after this much virtual time is closed and marked as timed out, so a
@@ -118,6 +126,10 @@ class HeadlessPlatform : public Platform {
   // The pixels the window shows now: the last presented frame.
   const std::vector<Pixel>& Shown() const { return shown_pixels_; }
   int PresentCount() const { return present_count_; }
+  // The window's zoom (1, 2 or 3) and what its drawing area shows at that zoom: the last
+  // presented frame, every pixel a zoom x zoom block.
+  int Zoom() const { return zoom_; }
+  std::vector<Pixel> ShownZoomed() const;
   std::uint64_t PumpCount() const { return pump_count_; }
   std::uint64_t PaceCount() const { return pace_count_; }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return message_boxes_; }
@@ -168,6 +180,12 @@ class HeadlessPlatform : public Platform {
   std::function<void(ObservedCall)> observer_;
   std::vector<std::optional<std::uint64_t>> last_query_;  // per key: when it was last asked
   std::optional<std::uint64_t> close_at_;
+  struct AuthorPress {
+    std::uint64_t at;
+    AuthorKey key;
+  };
+  std::vector<AuthorPress> author_presses_;  // not yet seen by a pump
+  int zoom_ = 1;
   std::uint64_t deadline_ = 30 * 60 * 1000;
   std::uint64_t pump_limit_ = UINT64_MAX;
   bool timed_out_ = false;

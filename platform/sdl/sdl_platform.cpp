@@ -154,6 +154,22 @@ PumpResult SdlPlatform::PumpEvents() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
       unqueried_key_change_ = true;
+      // The author's keys, never pad keys; a key held down and repeating counts once.
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        switch (event.key.keysym.sym) {
+          case SDLK_F2:
+            if (window_) window_->CycleZoom();
+            break;
+          case SDLK_F5:
+            result.reload_requested = true;
+            break;
+          case SDLK_F12:
+            result.screenshot_requested = true;
+            break;
+          default:
+            break;
+        }
+      }
     } else if (event.type == SDL_QUIT) {
       result.close_requested = true;
     } else if (event.type == SDL_WINDOWEVENT && window_ && event.window.windowID == window_->Id()) {

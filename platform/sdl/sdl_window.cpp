@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/window_zoom.h"
+
 namespace kiv::platform {
 
 namespace {
@@ -47,6 +49,47 @@ void SdlWindow::Show() {
 
 void SdlWindow::Present(std::span<const Pixel> pixels) {
   std::copy_n(pixels.begin(), std::min(pixels.size(), frame_.size()), frame_.begin());
+  if (zoom_ > 1) zoomed_ = ZoomedFrame(frame_, zoom_);
+  Repaint();
+}
+
+void SdlWindow::CycleZoom() {
+  SDL_Window* window = window_.get();
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &width, &height);
+  zoom_ = NextZoom(zoom_);
+  const int new_width = kWindowWidth * zoom_;
+  const int new_height = kWindowHeight * zoom_;
+  // The size is held at exactly one value, so the user still cannot resize the window; the
+  // bounds move in the order that never has the minimum above the maximum.
+  if (new_width > width) {
+    SDL_SetWindowMaximumSize(window, new_width, new_height);
+    SDL_SetWindowMinimumSize(window, new_width, new_height);
+  } else {
+    SDL_SetWindowMinimumSize(window, new_width, new_height);
+    SDL_SetWindowMaximumSize(window, new_width, new_height);
+  }
+  SDL_SetWindowSize(window, new_width, new_height);
+  // Centred where it was, but kept on its screen where it fits there, frame included.
+  int new_x = x + (width - new_width) / 2;
+  int new_y = y + (height - new_height) / 2;
+  SDL_Rect usable{};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    const auto keep_inside = [](int place, int size, int before, int after, int start, int length) {
+      if (before + size + after > length) return place;  // does not fit: stays centred
+      return std::clamp(place, start + before, start + length - size - after);
+    };
+    new_x = keep_inside(new_x, new_width, left, right, usable.x, usable.w);
+    new_y = keep_inside(new_y, new_height, top, bottom, usable.y, usable.h);
+  }
+  SDL_SetWindowPosition(window, new_x, new_y);
+  zoomed_ = zoom_ > 1 ? ZoomedFrame(frame_, zoom_) : std::vector<Pixel>{};
   Repaint();
 }
 
@@ -61,16 +104,20 @@ void SdlWindow::Repaint() {
 }
 
 bool SdlWindow::CopyFrame(SDL_Surface* surface) const {
-  // Should the desktop make the window larger after all, the rest of it stays black.
-  if (surface->w > kWindowWidth || surface->h > kWindowHeight) {
+  const int shown_width = kWindowWidth * zoom_;
+  const int shown_height = kWindowHeight * zoom_;
+  const std::vector<Pixel>& shown = zoom_ > 1 ? zoomed_ : frame_;
+  // Should the desktop make the window larger after all, or not yet have made it as large as
+  // the zoom asks, what the frame does not cover stays black.
+  if (surface->w > shown_width || surface->h > shown_height) {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const int width = std::min(surface->w, kWindowWidth);
-  const int height = std::min(surface->h, kWindowHeight);
-  const int converted = SDL_ConvertPixels(width, height, kFrameFormat, frame_.data(),
-                                          kWindowWidth * int(sizeof(Pixel)),
-                                          surface->format->format, surface->pixels, surface->pitch);
+  const int width = std::min(surface->w, shown_width);
+  const int height = std::min(surface->h, shown_height);
+  const int converted =
+      SDL_ConvertPixels(width, height, kFrameFormat, shown.data(), shown_width * int(sizeof(Pixel)),
+                        surface->format->format, surface->pixels, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return converted == 0;
 }

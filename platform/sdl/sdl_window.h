@@ -12,9 +12,10 @@
 
 namespace kiv::platform {
 
-// The monitor's window: a fixed drawing area of kWindowWidth x kWindowHeight that shows the
-// last presented frame through SDL's software window surface, and paints it again whenever
-// the desktop has lost it.
+// The monitor's window: a drawing area of kWindowWidth x kWindowHeight, or a whole multiple of
+// it at the author's zoom, that shows the last presented frame through SDL's software window
+// surface, and paints it again whenever the desktop has lost it. The user cannot resize it;
+// only the zoom does.
 class SdlWindow {
  public:
   // Throws std::runtime_error when the window cannot be made.
@@ -28,6 +29,11 @@ class SdlWindow {
   // Shows the kept frame again, on a fresh surface if the old one was lost.
   void Repaint();
 
+  // The next zoom (1, 2, 3, back to 1): the window takes that multiple of its size, centred
+  // where it was, and shows the frame with every pixel a square block.
+  void CycleZoom();
+  int Zoom() const { return zoom_; }
+
  private:
   struct WindowDestroy {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -37,6 +43,8 @@ class SdlWindow {
 
   std::unique_ptr<SDL_Window, WindowDestroy> window_;
   std::vector<Pixel> frame_;
+  int zoom_ = 1;
+  std::vector<Pixel> zoomed_;  // the frame as shown at a zoom above 1
 };
 
 }  // namespace kiv::platform

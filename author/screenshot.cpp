@@ -1,0 +1,90 @@
+#include "author/screenshot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "author/replay_pictures.h"
+#include "common/utf8_path.h"
+#include "platform/file_replace.h"
+#include "platform/png/png_image.h"
+
+namespace kiv::author {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPrefix = "screen-";
+constexpr std::string_view kExtension = ".png";
+
+// The number of a picture's file name, or 0 for any other name.
+int NumberOf(std::string_view name) {
+  if (!name.starts_with(kPrefix) || !name.ends_with(kExtension)) return 0;
+  const std::string_view digits =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kExtension.size());
+  if (digits.size() < 4 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return 0;
+  }
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc() && end == digits.data() + digits.size() ? number : 0;
+}
+
+// One past the highest number among the pictures in the folder; 1 when there are none or the
+// folder cannot be read (the write then says why).
+int NextNumber(const fs::path& folder) {
+  int highest = 0;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    highest = std::max(highest, NumberOf(Utf8FromPath(entry->path().filename())));
+  }
+  return highest + 1;
+}
+
+std::string OnOneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string ScreenshotFileName(int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", number);
+  return std::string(kPrefix) + digits + std::string(kExtension);
+}
+
+fs::path WriteScreenshot(const fs::path& folder, std::span<const platform::Pixel> screen) {
+  if (screen.size() != std::size_t(platform::kWindowWidth) * platform::kWindowHeight) {
+    throw std::runtime_error("the screen has " + std::to_string(screen.size()) + " pixels");
+  }
+  const std::string png = platform::EncodePng(WindowPicture(screen));
+  if (png.empty()) throw std::runtime_error("the picture could not be encoded");
+  const fs::path file = folder / ScreenshotFileName(NextNumber(folder));
+  // Through a file beside it, renamed only once whole: a viewer watching the folder never
+  // opens half a picture, and a full disk leaves nothing behind.
+  platform::ReplaceFileContents(file, png);
+  return file;
+}
+
+scenario::ScreenshotHandler ScreenshotsInto(fs::path folder, std::ostream& notices,
+                                            std::string_view program_name) {
+  return [folder = std::move(folder), &notices,
+          name = std::string(program_name)](std::span<const platform::Pixel> screen) {
+    try {
+      const fs::path file = WriteScreenshot(folder, screen);
+      notices << name << ": screen written to " << Utf8FromPath(file) << '\n';
+    } catch (const std::exception& failure) {
+      notices << name << ": no picture of the screen: " << OnOneLine(failure.what()) << '\n';
+    }
+  };
+}
+
+}  // namespace kiv::author
