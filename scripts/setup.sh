@@ -11,7 +11,7 @@ packages=(
   libasound2-dev
   # the Japanese gothic face and the libraries that find and rasterise it
   fonts-ipafont-gothic libfontconfig-dev libfreetype-dev
-  # PNG pictures of kiv_replay (header-only)
+  # PNG pictures of kiv_replay and of the monitor's screen (header-only)
   libstb-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
