@@ -21,6 +21,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPrefix = "screen-";
 constexpr std::string_view kExtension = ".png";
+// Numbers above this are no pictures of ours (nobody takes a hundred million), so the next
+// number can always be formed.
+constexpr int kHighestNumber = 99'999'999;
 
 // The number of a picture's file name, or 0 for any other name.
 int NumberOf(std::string_view name) {
@@ -33,7 +36,8 @@ int NumberOf(std::string_view name) {
   }
   int number = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  return error == std::errc() && end == digits.data() + digits.size() ? number : 0;
+  const bool whole = error == std::errc() && end == digits.data() + digits.size();
+  return whole && number <= kHighestNumber ? number : 0;
 }
 
 // One past the highest number among the pictures in the folder; 1 when there are none or the

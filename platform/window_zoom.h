@@ -22,17 +22,23 @@ constexpr int NextZoom(int zoom) {
 }
 
 // A frame of kWindowWidth x kWindowHeight pixels as a window at `zoom` shows it: each pixel a
-// zoom x zoom block, nearest neighbour, no smoothing.
-inline std::vector<Pixel> ZoomedFrame(std::span<const Pixel> frame, int zoom) {
+// zoom x zoom block, nearest neighbour, no smoothing. Written into `zoomed`, whose buffer a
+// window that zooms every frame keeps from one frame to the next.
+inline void ZoomFrame(std::span<const Pixel> frame, int zoom, std::vector<Pixel>& zoomed) {
   zoom = std::clamp(zoom, 1, kLargestZoom);
   const int width = kWindowWidth * zoom;
-  std::vector<Pixel> zoomed(std::size_t(width) * std::size_t(kWindowHeight * zoom));
-  if (frame.size() < std::size_t(kWindowWidth) * kWindowHeight) return zoomed;  // black
+  zoomed.assign(std::size_t(width) * std::size_t(kWindowHeight * zoom), 0);
+  if (frame.size() < std::size_t(kWindowWidth) * kWindowHeight) return;  // black
   for (int y = 0; y < kWindowHeight * zoom; ++y) {
     const Pixel* from = frame.data() + std::size_t(y / zoom) * kWindowWidth;
     Pixel* to = zoomed.data() + std::size_t(y) * std::size_t(width);
     for (int x = 0; x < kWindowWidth; ++x) std::fill_n(to + x * zoom, zoom, from[x]);
   }
+}
+
+inline std::vector<Pixel> ZoomedFrame(std::span<const Pixel> frame, int zoom) {
+  std::vector<Pixel> zoomed;
+  ZoomFrame(frame, zoom, zoomed);
   return zoomed;
 }
 

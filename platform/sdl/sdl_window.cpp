@@ -49,7 +49,7 @@ void SdlWindow::Show() {
 
 void SdlWindow::Present(std::span<const Pixel> pixels) {
   std::copy_n(pixels.begin(), std::min(pixels.size(), frame_.size()), frame_.begin());
-  if (zoom_ > 1) zoomed_ = ZoomedFrame(frame_, zoom_);
+  if (zoom_ > 1) ZoomFrame(frame_, zoom_, zoomed_);
   Repaint();
 }
 
@@ -89,7 +89,11 @@ void SdlWindow::CycleZoom() {
     new_y = keep_inside(new_y, new_height, top, bottom, usable.y, usable.h);
   }
   SDL_SetWindowPosition(window, new_x, new_y);
-  zoomed_ = zoom_ > 1 ? ZoomedFrame(frame_, zoom_) : std::vector<Pixel>{};
+  if (zoom_ > 1) {
+    ZoomFrame(frame_, zoom_, zoomed_);
+  } else {
+    zoomed_ = {};
+  }
   Repaint();
 }
 

@@ -175,6 +175,7 @@ TEST(ScreenshotKey, TakesTheNumberAfterTheHighestThere) {
   run.folder.Write("screen-0007.png", "an earlier picture");
   run.folder.Write("screen-12.png", "not one of ours: too few digits");
   run.folder.Write("screen-0099.txt", "not a picture");
+  run.folder.Write("screen-2147483647.png", "a number no session reaches");
   run.WriteScript(ScriptLines({"*init", "/fill", "1", "/delay", "600000"}));
   run.platform.PressAuthorKey(100, AuthorKey::F12);
   run.platform.PressAuthorKey(200, AuthorKey::F12);
