@@ -75,8 +75,8 @@ std::vector<NamePart> SplitParts(std::string_view shift_jis_name) {
   return parts;
 }
 
-// The one entry of `folder` whose name, as `decode` reads it from the entry's name, differs from
-// `wanted` only in letter case; nothing when there is none or more than one.
+// The one entry of `folder` whose name, as `decode` turns it into UTF-8, differs from `wanted`
+// only in letter case; nothing when there is none or more than one.
 template <typename Decode>
 std::optional<std::filesystem::path> OnlyMatchIgnoringCase(const std::filesystem::path& folder,
                                                            const std::u32string& wanted,
