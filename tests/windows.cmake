@@ -25,6 +25,15 @@ target_link_libraries(kiv_tests PRIVATE kiv_encoder GTest::gtest GTest::gtest_ma
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      PROPERTIES LABELS unit)
 
+# The Win32 desktop: its window, keys, clock, pacing and what of its sound can be heard of
+# without a sound device (the errors).
+add_executable(kiv_win32_tests win32/win32_keys_test.cpp win32/win32_platform_test.cpp
+                               unit/temp_folder.cpp)
+target_include_directories(kiv_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(kiv_win32_tests PRIVATE kiv_platform_win32 GTest::gtest GTest::gtest_main)
+gtest_discover_tests(kiv_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                     NO_PRETTY_VALUES PROPERTIES LABELS unit)
+
 # The real program. The runner and the prefix are the ones the tests run under.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kiv_wine_run)
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 kiv_wine_prefix)
