@@ -25,14 +25,18 @@ target_link_libraries(kiv_tests PRIVATE kiv_encoder GTest::gtest GTest::gtest_ma
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      PROPERTIES LABELS unit)
 
-# The Win32 desktop: its window, keys, clock, pacing and what of its sound can be heard of
-# without a sound device (the errors).
+# The Win32 desktop: what needs no display (the clock, and sound on its error paths: there is
+# no sound device here), then the window on a private display of its own.
 add_executable(kiv_win32_tests win32/win32_keys_test.cpp win32/win32_platform_test.cpp
                                unit/temp_folder.cpp)
 target_include_directories(kiv_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kiv_win32_tests PRIVATE kiv_platform_win32 GTest::gtest GTest::gtest_main)
 gtest_discover_tests(kiv_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      NO_PRETTY_VALUES PROPERTIES LABELS unit)
+
+add_executable(kiv_win32_window_tests win32/win32_window_test.cpp)
+target_link_libraries(kiv_win32_window_tests PRIVATE kiv_platform_win32 GTest::gtest
+                      GTest::gtest_main)
 
 # The real program. The runner and the prefix are the ones the tests run under.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kiv_wine_run)
@@ -44,8 +48,47 @@ add_test(NAME WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
 set_tests_properties(WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
+# The window's tests, each program on a display of its own. Alone, as the encoder's: each ends
+# the shared wine server, whose desktop process is tied to its display.
+add_test(NAME Win32Window.OnAPrivateDisplay
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/on_display.sh ${kiv_wine_run}
+                 ${kiv_wine_prefix} $<TARGET_FILE:kiv_win32_window_tests>)
+set_tests_properties(Win32Window.OnAPrivateDisplay
+                     PROPERTIES LABELS unit RUN_SERIAL TRUE TIMEOUT 300)
+
+# The real monitor, its window's pixels read on the display's side by two small programs of
+# the build machine: one reads a window's pixels, one writes the golden screens' pictures.
+find_program(KIV_HOST_CXX NAMES c++ g++ REQUIRED)
+set(kiv_x_window_grey ${CMAKE_CURRENT_BINARY_DIR}/x_window_grey)
+set(kiv_pixels_to_bmp ${CMAKE_CURRENT_BINARY_DIR}/pixels_to_bmp)
+add_custom_command(
+  OUTPUT ${kiv_x_window_grey}
+  COMMAND ${KIV_HOST_CXX} -std=c++20 -O1 -Wall -Wextra
+          ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/x_window_grey.cpp -lX11 -o ${kiv_x_window_grey}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/x_window_grey.cpp
+  COMMENT "Building x_window_grey for the build machine")
+add_custom_command(
+  OUTPUT ${kiv_pixels_to_bmp}
+  COMMAND ${KIV_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -I${CMAKE_SOURCE_DIR}
+          ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pixels_to_bmp.cpp
+          ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp -o ${kiv_pixels_to_bmp}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pixels_to_bmp.cpp
+          ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp ${CMAKE_SOURCE_DIR}/tools/bmp_writer.h
+  COMMENT "Building pixels_to_bmp for the build machine")
+add_custom_target(kiv_wine_e2e_tools ALL DEPENDS ${kiv_x_window_grey} ${kiv_pixels_to_bmp})
+add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_monitor_e2e.sh
+                 $<TARGET_FILE:kiv_moni> ${kiv_wine_run} ${kiv_wine_prefix} ${kiv_x_window_grey}
+                 ${kiv_pixels_to_bmp} ${CMAKE_CURRENT_SOURCE_DIR}/screens)
+set_tests_properties(WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
+
 # A user copies the .exe alone: it may name no DLL but the system's own.
 add_test(NAME WindowsEncoderProgram.NeedsNoDllBesideIt
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
                  $<TARGET_FILE:txt2kvz>)
 set_tests_properties(WindowsEncoderProgram.NeedsNoDllBesideIt PROPERTIES LABELS unit)
+add_test(NAME WindowsMonitorProgram.NeedsNoDllBesideIt
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:kiv_moni>)
+set_tests_properties(WindowsMonitorProgram.NeedsNoDllBesideIt PROPERTIES LABELS unit)

@@ -43,8 +43,7 @@ Win32Keys::Place Win32Keys::PlaceOf(WPARAM virtual_key, LPARAM flags) {
     case VK_SHIFT: {
       // The message names Shift alone; which of the two it was is told by the scan code.
       const UINT scan_code = UINT(flags >> 16) & 0xFF;
-      return MapVirtualKeyW(scan_code, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? kRightShift
-                                                                         : kLeftShift;
+      return MapVirtualKeyW(scan_code, MAPVK_VSC_TO_VK_EX) == VK_RSHIFT ? kRightShift : kLeftShift;
     }
     default:
       return kNoPlace;

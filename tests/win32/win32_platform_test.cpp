@@ -1,10 +1,12 @@
+// What of the Win32 desktop needs no display: the clock, the platform before its window, and
+// MCI and PlaySound on their error paths (there is no sound device to hear them by).
+
 #include "platform/win32/win32_platform.h"
 
 #include <gtest/gtest.h>
 #include <mmsystem.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/utf8_path.h"
@@ -13,156 +15,6 @@
 
 namespace kiv::platform {
 namespace {
-
-const std::vector<IconPixel> kIcon(32 * 32, 0xFF555555);
-
-std::pair<int, int> ClientSize(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return {client.right - client.left, client.bottom - client.top};
-}
-
-// A key message as the keyboard would post it to the window.
-void PostKey(HWND window, UINT message, WPARAM virtual_key, UINT scan_code) {
-  LPARAM flags = LPARAM(scan_code) << 16 | 1;
-  if (message == WM_KEYUP) flags |= LPARAM(3) << 30;  // was down, goes up
-  PostMessageW(window, message, virtual_key, flags);
-}
-
-class Win32PlatformWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform.OpenWindow("Orvane Duvix Monitor ｴﾗｰ 表示", kIcon, 32);
-    platform.ShowWindow();
-    window = platform.WindowHandle();
-    ASSERT_NE(window, nullptr);
-    platform.PumpEvents();
-  }
-
-  Win32Platform platform;
-  HWND window = nullptr;
-};
-
-TEST_F(Win32PlatformWindow, HasAFixedDrawingAreaItsCaptionAndItsIconAndIsCentred) {
-  EXPECT_EQ(ClientSize(window), std::make_pair(kWindowWidth, kWindowHeight));
-  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-  EXPECT_EQ(style & WS_THICKFRAME, 0) << "the user could resize it";
-  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0) << "it offers to maximise";
-  EXPECT_NE(style & WS_CAPTION, 0);
-  EXPECT_TRUE(IsWindowVisible(window));
-
-  wchar_t caption[64] = {};
-  GetWindowTextW(window, caption, 64);
-  EXPECT_EQ(std::wstring(caption), L"Orvane Duvix Monitor \uFF74\uFF97\uFF70 \u8868\u793A");
-
-  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
-  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
-
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  RECT outer{};
-  GetWindowRect(window, &outer);
-  EXPECT_NEAR((outer.left + outer.right) / 2, (monitor.rcWork.left + monitor.rcWork.right) / 2, 1);
-  EXPECT_NEAR((outer.top + outer.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 1);
-}
-
-TEST_F(Win32PlatformWindow, F2ZoomsTwiceThenBackKeepingTheCentreAndIsNoPadKey) {
-  RECT before{};
-  GetWindowRect(window, &before);
-  for (const int zoom : {2, 3, 1}) {
-    SCOPED_TRACE(zoom);
-    PostKey(window, WM_KEYDOWN, VK_F2, 0x3C);
-    PostKey(window, WM_KEYUP, VK_F2, 0x3C);
-    const PumpResult result = platform.PumpEvents();
-    EXPECT_FALSE(result.reload_requested || result.screenshot_requested || result.close_requested);
-    EXPECT_EQ(platform.Zoom(), zoom);
-    EXPECT_EQ(ClientSize(window), std::make_pair(kWindowWidth * zoom, kWindowHeight * zoom));
-    RECT now{};
-    GetWindowRect(window, &now);
-    EXPECT_NEAR((now.left + now.right) / 2, (before.left + before.right) / 2, 1);
-    EXPECT_NEAR((now.top + now.bottom) / 2, (before.top + before.bottom) / 2, 1);
-  }
-  for (Key key : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Z, Key::X, Key::C, Key::Ctrl,
-                  Key::Shift}) {
-    EXPECT_FALSE(platform.QueryKey(key));
-  }
-}
-
-TEST_F(Win32PlatformWindow, F5AndF12AskTheNextPumpForAReloadAndAScreenshotOnce) {
-  PostKey(window, WM_KEYDOWN, VK_F5, 0x3F);
-  PostKey(window, WM_KEYUP, VK_F5, 0x3F);
-  PumpResult result = platform.PumpEvents();
-  EXPECT_TRUE(result.reload_requested);
-  EXPECT_FALSE(result.screenshot_requested);
-  PostKey(window, WM_KEYDOWN, VK_F12, 0x58);
-  result = platform.PumpEvents();
-  EXPECT_TRUE(result.screenshot_requested);
-  EXPECT_FALSE(result.reload_requested);
-  result = platform.PumpEvents();
-  EXPECT_FALSE(result.screenshot_requested || result.reload_requested);
-}
-
-TEST_F(Win32PlatformWindow, ACloseRequestIsReportedOnceAndTheWindowStays) {
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(platform.PumpEvents().close_requested);
-  EXPECT_FALSE(platform.PumpEvents().close_requested);
-  EXPECT_TRUE(IsWindow(window));
-  // Sent rather than posted, as the system menu's Close is.
-  SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_TRUE(platform.PumpEvents().close_requested);
-}
-
-TEST_F(Win32PlatformWindow, ATapThatArrivesBeforeAQueryIsSeenByItWithoutAPump) {
-  PostKey(window, WM_KEYDOWN, 'C', 0x2E);
-  PostKey(window, WM_KEYUP, 'C', 0x2E);
-  EXPECT_TRUE(platform.QueryKey(Key::C));
-  EXPECT_FALSE(platform.QueryKey(Key::C));
-  EXPECT_FALSE(platform.QueryKey(Key::Z));
-  // Served by a pump, then queried.
-  PostKey(window, WM_KEYDOWN, VK_DOWN, 0x50);
-  PostKey(window, WM_KEYUP, VK_DOWN, 0x50);
-  platform.PumpEvents();
-  EXPECT_TRUE(platform.QueryKey(Key::Down));
-  EXPECT_FALSE(platform.QueryKey(Key::Down));
-}
-
-// Process time spent on the CPU, in milliseconds.
-double CpuMs() {
-  FILETIME created, ended, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-  auto ms = [](FILETIME time) {
-    return double(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart) / 10000.0;
-  };
-  return ms(kernel) + ms(user);
-}
-
-TEST_F(Win32PlatformWindow, APaceSleepsUpToItsLimitWithoutSpinningAndAKeyEndsItEarly) {
-  const double cpu_before = CpuMs();
-  const std::uint32_t start = platform.GetTickCount();
-  platform.Pace(300);
-  const std::uint32_t slept = platform.GetTickCount() - start;
-  const double cpu = CpuMs() - cpu_before;
-  // It may end early for no reason, but an idle desktop leaves it asleep for most of the time.
-  EXPECT_GE(slept, 250u);
-  EXPECT_LT(slept, 3000u);
-  EXPECT_LT(cpu, 150.0) << "the pace spun the CPU for " << slept << " ms";
-
-  // A key waiting ends the pace at once, whether or not a look has seen it already.
-  PostKey(window, WM_KEYDOWN, 'Z', 0x2C);
-  const std::uint32_t woken = platform.GetTickCount();
-  platform.Pace(20000);
-  EXPECT_LT(platform.GetTickCount() - woken, 5000u);
-  EXPECT_TRUE(platform.QueryKey(Key::Z));
-
-  // A key change a pump has served and no query has seen: the next pace does not sleep.
-  PostKey(window, WM_KEYUP, 'Z', 0x2C);
-  platform.PumpEvents();
-  const std::uint32_t served = platform.GetTickCount();
-  platform.Pace(20000);
-  EXPECT_LT(platform.GetTickCount() - served, 5000u);
-  EXPECT_FALSE(platform.QueryKey(Key::Z));
-}
 
 TEST(Win32Platform, TheTickCountIsTheMultimediaClockInMilliseconds) {
   Win32Platform platform;
