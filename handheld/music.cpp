@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 #include "platform/sequencer_device.h"
 
 namespace kiv::handheld {
@@ -60,7 +61,7 @@ void Music::PlayWave(std::string_view file, std::int16_t mode) {
   const platform::WaveMode wave_mode = mode == 0  ? platform::WaveMode::Loop
                                        : mode > 0 ? platform::WaveMode::Once
                                                   : platform::WaveMode::Wait;
-  platform_.PlayWave(std::filesystem::path(sjis::ToUtf8(file)), wave_mode);
+  platform_.PlayWave(PathFromUtf8(sjis::ToUtf8(file)), wave_mode);
 }
 
 }  // namespace kiv::handheld

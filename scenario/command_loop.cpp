@@ -2,6 +2,7 @@
 
 #include "common/app_folder.h"
 #include "common/file_name_map.h"
+#include "common/utf8_path.h"
 #include "scenario/command_table.h"
 #include "scenario/module1.h"
 #include "scenario/number_rule.h"
@@ -114,9 +115,9 @@ void Module1::DoFill() {
 void Module1::DoBgm() {
   ReadField();
   // The name is the author's (Shift-JIS, maybe with "\" and the wrong case): it becomes a
-  // local path here, at the edge, and the device is asked for that path.
+  // local path here, at the edge, and the device is asked for that path (as UTF-8 text).
   const std::filesystem::path file = MapScriptFileName(folder_, CurrentLine + ".mid");
-  duvix_.music().PlayBgm(file.string());
+  duvix_.music().PlayBgm(Utf8FromPath(file));
   duvix_.music().BgmActive = true;
   duvix_.music().EnableBgmCheck(true, duvix_.GetTicks());
 }

@@ -29,6 +29,24 @@ bool NamesAFile(std::string_view name) {
   return name.find_first_of(".\\/:") != std::string_view::npos;
 }
 
+MCIERROR Send(const std::wstring& command, std::array<wchar_t, kReplyLength>& answer) {
+  return mciSendStringW(command.c_str(), answer.data(), UINT(answer.size()), nullptr);
+}
+
+// The file's short name (folders and name in 8.3 letters), or nothing when it has none that
+// differs. Some sequencers take a file name only in the system's ANSI code page, so a name in
+// Japanese is not found where that code page is not Japanese (wine's is the locale's); the
+// short name of the same file is plain ASCII wherever the file system keeps one.
+std::wstring ShortNameOf(const std::wstring& file) {
+  const DWORD length = GetShortPathNameW(file.c_str(), nullptr, 0);
+  if (length == 0) return {};
+  std::wstring short_name(length, L'\0');
+  const DWORD written = GetShortPathNameW(file.c_str(), short_name.data(), length);
+  if (written == 0 || written >= length) return {};
+  short_name.resize(written);
+  return short_name == file ? std::wstring() : short_name;
+}
+
 }  // namespace
 
 MciMusic::~MciMusic() {
@@ -48,9 +66,19 @@ std::uint32_t MciMusic::SendCommand(std::string_view command, std::string& reply
     return kSequencerInvalidDeviceName;
   }
 
-  const std::wstring wide = WideFromUtf8(command);
+  std::wstring wide = WideFromUtf8(command);
   std::array<wchar_t, kReplyLength> answer{};
-  const MCIERROR result = mciSendStringW(wide.c_str(), answer.data(), UINT(answer.size()), nullptr);
+  MCIERROR result = Send(wide, answer);
+  if (result == MCIERR_FILE_NOT_FOUND && verb == "open" && words.size() >= 2) {
+    const std::wstring file = WideFromUtf8(words[1]);
+    const std::wstring quoted = L'"' + file + L'"';
+    const std::wstring short_name = ShortNameOf(file);
+    const std::size_t at = wide.find(quoted);
+    if (!short_name.empty() && at != std::wstring::npos) {
+      wide.replace(at, quoted.size(), L'"' + short_name + L'"');
+      result = Send(wide, answer);
+    }
+  }
   if (result != 0) return std::uint32_t(result);
   answer.back() = L'\0';
   reply = Utf8FromWide(answer.data());

@@ -19,7 +19,8 @@ namespace kiv::platform {
 //
 // Commands are UTF-8 text, as every text crossing the platform interface; a file named in
 // them is a full path that the caller has already found (the file-name mapping happens where
-// the author's name is read), so it reaches MCI unchanged, Japanese names included.
+// the author's name is read), so it reaches MCI unchanged, Japanese names included. Should MCI
+// not find a file that is there, the file's short name is tried (see ShortNameOf).
 class MciMusic : public MusicDevice {
  public:
   MciMusic() = default;

@@ -54,6 +54,33 @@ TEST(Win32Music, NothingOpenIs263AndAMissingFileFailsToOpen) {
   EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
 }
 
+// One note, half a second long: the smallest MIDI file a sequencer opens.
+constexpr char kOneNote[] =
+    "MThd\0\0\0\x06\0\0\0\x01\0\x60"
+    "MTrk\0\0\0\x0C\0\x90\x3C\x64\x60\x80\x3C\0\0\xFF\x2F\0";
+
+// Without a sound device the music is not heard, but the sequencer takes the commands.
+TEST(Win32Music, AFileInAJapaneseFolderWithBlanksOpensPlaysStopsAndCloses) {
+  Win32Platform platform;
+  MusicDevice& music = platform.Music();
+  testing::TempFolder folder;
+  std::filesystem::create_directory(folder.path() / PathFromUtf8("音楽 の フォルダ"));
+  folder.Write("音楽 の フォルダ/曲.mid", std::string_view(kOneNote, sizeof(kOneNote) - 1));
+  const std::string file = Utf8FromPath(folder.path() / PathFromUtf8("音楽 の フォルダ/曲.mid"));
+  std::string reply;
+  ASSERT_EQ(music.SendCommand("open \"" + file + "\" type sequencer alias midifile", reply), 0u);
+  EXPECT_EQ(music.SendCommand("status midifile mode", reply), 0u);
+  EXPECT_EQ(reply, "stopped");
+  EXPECT_EQ(music.SendCommand("play midifile from 0", reply), 0u);
+  EXPECT_EQ(music.SendCommand("status midifile mode", reply), 0u);
+  EXPECT_EQ(reply, "playing");
+  EXPECT_EQ(music.SendCommand("stop midifile ", reply), 0u);
+  EXPECT_EQ(music.SendCommand("STATUS MidiFile mode", reply), 0u);
+  EXPECT_EQ(reply, "stopped");
+  EXPECT_EQ(music.SendCommand("close midifile", reply), 0u);
+  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
+}
+
 TEST(Win32Wave, AMissingFileInTheBackgroundIsSilenceAndReturns) {
   Win32Platform platform;
   testing::TempFolder folder;
