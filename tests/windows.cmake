@@ -1,6 +1,6 @@
 # The Windows tests, cross-built and run under wine: the unit tests of what the Windows build
-# holds so far (the encoder, the file replacement, common/), and the real txt2kvz.exe on a
-# virtual display.
+# holds so far (the encoder, the file replacement, common/, the Win32 desktop), and the real
+# txt2kvz.exe and kiv_moni.exe on a virtual display.
 #
 # Debian has no GoogleTest built for Windows, so it is built here from the sources that the
 # googletest package installs.
