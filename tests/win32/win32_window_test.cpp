@@ -165,15 +165,22 @@ double CpuMs() {
 }
 
 TEST_F(Win32PlatformWindow, APaceSleepsUpToItsLimitWithoutSpinningAndAKeyEndsItEarly) {
+  // A pace may end early for no reason (the desktop's own messages), so a caller loops, as a
+  // wait does; half a second of such a loop on an idle desktop takes a handful of turns and
+  // next to no CPU, and no pace outlasts its limit by much.
   const double cpu_before = CpuMs();
   const std::uint32_t start = platform.GetTickCount();
-  platform.Pace(300);
-  const std::uint32_t slept = platform.GetTickCount() - start;
+  int turns = 0;
+  for (std::uint32_t now = start; now - start < 500; now = platform.GetTickCount()) {
+    const std::uint32_t limit = 500 - (now - start);
+    platform.Pace(limit);
+    EXPECT_LT(platform.GetTickCount() - now, limit + 1000) << "a pace outlasted its limit";
+    platform.PumpEvents();
+    ++turns;
+  }
   const double cpu = CpuMs() - cpu_before;
-  // It may end early for no reason, but an idle desktop leaves it asleep for most of the time.
-  EXPECT_GE(slept, 250u);
-  EXPECT_LT(slept, 3000u);
-  EXPECT_LT(cpu, 150.0) << "the pace spun the CPU for " << slept << " ms";
+  EXPECT_LT(turns, 100) << "the paces did not sleep";
+  EXPECT_LT(cpu, 150.0) << "half a second of paces spun the CPU for " << cpu << " ms";
 
   // A key waiting ends the pace at once, whether or not a look has seen it already.
   PostKey(window, WM_KEYDOWN, 'Z', 0x2C);
