@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "author/scenario_map.h"
+#include "common/utf8_path.h"
 #include "scenario/module1.h"
 
 namespace kiv::author {
@@ -56,17 +57,17 @@ CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const Midi
     }
   }
 
-  const std::filesystem::path where = folder.value_or(".");
+  const std::filesystem::path where = PathFromUtf8(folder.value_or("."));
   const CheckResult result = CheckScenario(where, midi);
   // Named as the user would open it from here, so editors turn the lines into links.
-  const std::string script_name = folder ? (where / scenario::kScriptFileName).generic_string()
+  const std::string script_name = folder ? GenericUtf8FromPath(where / scenario::kScriptFileName)
                                          : std::string(scenario::kScriptFileName);
   CheckRun run{result.unreadable     ? 2
                : result.Errors() > 0 ? 1
                                      : 0,
                FormatReport(result, script_name)};
   if (graph && !result.unreadable) {
-    std::ofstream out(*graph, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathFromUtf8(*graph), std::ios::binary | std::ios::trunc);
     out << ScenarioMapDot(result.walk);
     out.close();
     if (!out) {

@@ -5,6 +5,7 @@
 
 #include "common/file_name_map.h"
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 #include "handheld/bmp_loader.h"
 
 namespace kiv::author {
@@ -50,7 +51,7 @@ bool LeavesFolder(const std::vector<std::string>& parts) {
 bool FoundInAnotherCase(const std::filesystem::path& mapped,
                         const std::vector<std::string>& parts) {
   std::vector<std::string> entries;
-  for (const std::filesystem::path& entry : mapped) entries.push_back(entry.string());
+  for (const std::filesystem::path& entry : mapped) entries.push_back(Utf8FromPath(entry));
   if (entries.size() < parts.size()) return false;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& entry = entries[entries.size() - parts.size() + i];
@@ -96,7 +97,7 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
   }
 
   const std::filesystem::path mapped = MapScriptFileName(folder_, file_name);
-  const std::string shown = mapped.lexically_relative(folder_).generic_string();
+  const std::string shown = GenericUtf8FromPath(mapped.lexically_relative(folder_));
   std::error_code error;
   if (!std::filesystem::is_regular_file(mapped, error)) {
     findings.push_back({Severity::Error, quoted + " is not found (looked for " + shown + ")"});

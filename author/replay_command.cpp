@@ -9,6 +9,7 @@
 #include "author/replay_explore.h"
 #include "author/replay_output.h"
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 #include "scenario/module1.h"
 
 namespace kiv::author {
@@ -116,7 +117,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
 
   const fs::path folder = fs::u8path(options.folder.value_or("."));
   const std::string script_name = options.folder
-                                      ? (folder / scenario::kScriptFileName).generic_string()
+                                      ? GenericUtf8FromPath(folder / scenario::kScriptFileName)
                                       : std::string(scenario::kScriptFileName);
   std::string error;
   const std::optional<ReplayScript> script = ReadReplayScript(folder, error);
@@ -127,7 +128,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
   }
 
   const std::string shown = options.out      ? *options.out
-                            : options.folder ? (folder / "replay").generic_string()
+                            : options.folder ? GenericUtf8FromPath(folder / "replay")
                                              : std::string("replay");
   ReplayOutput output(options.out ? fs::u8path(*options.out) : folder / "replay", shown,
                       options.zoom, options.compare);
@@ -194,7 +195,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
   }
   fs::path named = fs::absolute(folder, code).lexically_normal();
   if (named.filename().empty()) named = named.parent_path();
-  const std::string title = "kiv_replay of " + named.filename().generic_string();
+  const std::string title = "kiv_replay of " + GenericUtf8FromPath(named.filename());
   if (!output.Finish(title, never_reached, notes, error)) return {2, "kiv_replay: " + error + "\n"};
 
   for (const std::string& note : notes) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 #include "platform/png/png_image.h"
 #include "scenario/module1.h"
 
@@ -151,7 +152,7 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
   if (!compare_with) return;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(fs::u8path(*compare_with), error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8FromPath(entry.path().filename());
     if (!IsStopFileName(name)) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     old_pictures_[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -166,7 +167,7 @@ bool ReplayOutput::Prepare(std::string& error) {
     return false;
   }
   for (const auto& entry : fs::directory_iterator(folder_, code)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8FromPath(entry.path().filename());
     if (IsStopFileName(name) || name == kIndexName || name == kSheetName) {
       fs::remove(entry.path(), code);
     }

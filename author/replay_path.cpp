@@ -13,6 +13,7 @@
 #include "author/replay_pictures.h"
 #include "common/app_folder.h"
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 #include "handheld/mod_duvix.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/failures.h"
@@ -205,7 +206,7 @@ class PathDriver {
   std::vector<std::string> NewMusic() {
     std::vector<std::string> music;
     const auto& commands = platform_.HeadlessMusic().Commands();
-    const std::string prefix = (folder_ / "").string();
+    const std::string prefix = Utf8FromPath(folder_ / "");
     for (; music_seen_ < commands.size(); ++music_seen_) {
       std::string command = commands[music_seen_];
       if (command.rfind("status ", 0) == 0) continue;

@@ -40,6 +40,24 @@ mkdir -p "$prefix"
   elif [ "$status" -eq 0 ]; then
     wineboot </dev/null >/dev/null 2>&1 9>&-
   fi
+  # Wine has none of the Japanese faces that Windows programs ask for by name: they are
+  # replaced by the IPA gothic face of the machine (fonts-ipafont-gothic), or the programs'
+  # Japanese text, the monitor's glyphs and message boxes included, could come out as boxes.
+  # The registry file is UTF-16, as regedit reads names outside ASCII only from such a file.
+  if [ ! -f "$prefix/kiv-fonts-replaced" ]; then
+    {
+      printf '\377\376'
+      printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+        '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+        '"ＭＳ ゴシック"="IPAGothic"' '"MS Gothic"="IPAGothic"' '"MS UI Gothic"="IPAGothic"' |
+        iconv -f UTF-8 -t UTF-16LE
+    } >"$prefix/kiv-fonts.reg"
+    if wine regedit /s 'Z:'"$prefix/kiv-fonts.reg" </dev/null >/dev/null 2>&1 9>&-; then
+      touch "$prefix/kiv-fonts-replaced"
+    else
+      echo "wine-run.sh: the Japanese font replacement could not be set" >&2
+    fi
+  fi
 ) 9>"$prefix.lock"
 
 # The program's output is relayed through files rather than handed on: a process that it

@@ -4,13 +4,26 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 
 namespace kiv {
 
 namespace {
+
+// Where the system keeps a file's name as bytes (POSIX), a name can be the script's Shift-JIS
+// bytes themselves. Windows keeps names in UTF-16, which no such name can be.
+constexpr bool kNamesAreBytes = std::is_same_v<std::filesystem::path::value_type, char>;
+
+// Windows finds a file under any letter case of its name by itself.
+#if defined(_WIN32)
+constexpr bool kSystemIgnoresCase = true;
+#else
+constexpr bool kSystemIgnoresCase = false;
+#endif
 
 // Windows folds case for ASCII letters and for the full-width Latin letters of the Japanese
 // code page; a name differing in any other way is another file.
@@ -62,8 +75,8 @@ std::vector<NamePart> SplitParts(std::string_view shift_jis_name) {
   return parts;
 }
 
-// The one entry of `folder` whose name, as `decode` reads it, differs from `wanted` only in
-// letter case; nothing when there is none or more than one.
+// The one entry of `folder` whose name, as `decode` turns it into UTF-8, differs from `wanted`
+// only in letter case; nothing when there is none or more than one.
 template <typename Decode>
 std::optional<std::filesystem::path> OnlyMatchIgnoringCase(const std::filesystem::path& folder,
                                                            const std::u32string& wanted,
@@ -73,7 +86,7 @@ std::optional<std::filesystem::path> OnlyMatchIgnoringCase(const std::filesystem
   int matches = 0;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
-    if (FoldCase(decode(it->path().filename().string())) == wanted) {
+    if (FoldCase(decode(it->path().filename())) == wanted) {
       found = it->path();
       ++matches;
     }
@@ -87,18 +100,26 @@ std::optional<std::filesystem::path> OnlyMatchIgnoringCase(const std::filesystem
 // Windows often keeps its names. Without any, the converted name, so a failure names it.
 std::filesystem::path MatchPart(const std::filesystem::path& folder, const NamePart& part) {
   std::error_code error;
-  const std::filesystem::path converted = folder / part.utf8;
-  if (part.utf8 == "." || part.utf8 == ".." || std::filesystem::exists(converted, error)) {
-    return converted;
-  }
+  const std::filesystem::path converted = folder / PathFromUtf8(part.utf8);
+  if (part.utf8 == "." || part.utf8 == "..") return converted;
   const std::u32string wanted = FoldCase(part.utf8);
-  const auto as_stored = [](const std::string& name) { return name; };
+  const auto as_stored = [](const std::filesystem::path& name) { return Utf8FromPath(name); };
+  if (std::filesystem::exists(converted, error)) {
+    // A system that ignores case finds the entry under the script's spelling too: the entry's
+    // own spelling is taken, so that a caller can still tell that the case differs.
+    if (!kSystemIgnoresCase) return converted;
+    return OnlyMatchIgnoringCase(folder, wanted, as_stored).value_or(converted);
+  }
   if (auto found = OnlyMatchIgnoringCase(folder, wanted, as_stored)) return *found;
   if (part.shift_jis == part.utf8) return converted;  // plain ASCII: the same name twice
+  if (!kNamesAreBytes) return converted;
 
-  const std::filesystem::path raw = folder / part.shift_jis;
+  const std::filesystem::path raw = folder / std::filesystem::path(part.shift_jis);
   if (std::filesystem::exists(raw, error)) return raw;
-  const auto from_shift_jis = [](const std::string& name) { return sjis::ToUtf8(name); };
+  // Here string() is the name's bytes as stored.
+  const auto from_shift_jis = [](const std::filesystem::path& name) {
+    return sjis::ToUtf8(name.string());
+  };
   if (auto found = OnlyMatchIgnoringCase(folder, wanted, from_shift_jis)) return *found;
   return converted;
 }

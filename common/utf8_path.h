@@ -18,5 +18,7 @@ std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 // The path as UTF-8 text, for messages and for comparing with names written in UTF-8.
 std::string Utf8FromPath(const std::filesystem::path& path);
+// The same with "/" between its parts on every system, as the author tools' reports name files.
+std::string GenericUtf8FromPath(const std::filesystem::path& path);
 
 }  // namespace kiv

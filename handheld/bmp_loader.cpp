@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/utf8_path.h"
 #include "handheld/bmp_header.h"
 
 namespace kiv::handheld {
@@ -14,7 +15,7 @@ Surface LoadBmp(const std::filesystem::path& file, std::string_view name_utf8) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(file, error);
   if (!std::filesystem::exists(status)) {
-    ThrowPictureError(name_utf8, "there is no such file (looked for " + file.string() + ")");
+    ThrowPictureError(name_utf8, "there is no such file (looked for " + Utf8FromPath(file) + ")");
   }
   if (std::filesystem::is_directory(status)) {
     ThrowPictureError(name_utf8, "it is a folder, not a file");

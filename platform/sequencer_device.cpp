@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "common/utf8_path.h"
+
 namespace kiv::platform {
 
 std::vector<std::string> SequencerCommandWords(std::string_view command) {
@@ -47,7 +49,7 @@ std::uint32_t SequencerDevice::SendCommand(std::string_view command, std::string
       return kSequencerUnrecognizedCommand;
     }
     if (!alias_.empty()) return kSequencerUnrecognizedCommand;
-    if (!LoadFile(std::filesystem::path(words[1]))) return kSequencerFileNotFound;
+    if (!LoadFile(PathFromUtf8(words[1]))) return kSequencerFileNotFound;
     alias_ = Lower(words[5]);
     playing_ = false;
     return 0;

@@ -7,6 +7,7 @@
 
 #include "common/app_folder.h"
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 #include "platform/file_replace.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
@@ -38,7 +39,7 @@ void Module1::SaveData() {
   } catch (const std::exception& failure) {
     // Not handled here: the run ends with this failure, told in the player's terms.
     throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what() + ". " +
-                          file.filename().string() + " has not been changed.");
+                          Utf8FromPath(file.filename()) + " has not been changed.");
   }
 
   ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをｾｰﾌﾞしました｡"));  // the data has been saved
@@ -64,7 +65,7 @@ void Module1::LoadData() {
   } catch (const std::exception& failure) {
     duvix_.platform().ShowMessageBox(sjis::ToUtf8(texts::Sjis("ｴﾗｰ:") + CurrentLabel),
                                      std::string("The saved game cannot be loaded from ") +
-                                         file.string() + ".\n\n" + failure.what(),
+                                         Utf8FromPath(file) + ".\n\n" + failure.what(),
                                      platform::MessageIcon::Warning);
     Shutdown(1);  // a failure, already shown: scripts that start the monitor can tell
   }

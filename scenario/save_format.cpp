@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/shift_jis.h"
+#include "common/utf8_path.h"
 #include "scenario/failures.h"
 #include "scenario/script_reader.h"
 
@@ -202,19 +203,19 @@ std::optional<SaveContents> ParseSave(std::string_view bytes, bool complete,
 SaveContents ReadSave(const std::filesystem::path& file) {
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) {
-    throw ScenarioFailure(file.string() + " is a folder, not a save file.");
+    throw ScenarioFailure(Utf8FromPath(file) + " is a folder, not a save file.");
   }
   std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw ScenarioFailure(file.string() + " cannot be opened.");
+  if (!stream) throw ScenarioFailure(Utf8FromPath(file) + " cannot be opened.");
 
-  const std::string name = file.filename().string();
+  const std::string name = Utf8FromPath(file.filename());
   // A save is a few hundred bytes; the piece read grows so that a long label line still
   // costs few reads, and a tail after the label is never read at all.
   std::vector<char> piece(512);
   std::string bytes;
   for (;;) {
     stream.read(piece.data(), std::streamsize(piece.size()));
-    if (stream.bad()) throw ScenarioFailure(file.string() + " cannot be read.");
+    if (stream.bad()) throw ScenarioFailure(Utf8FromPath(file) + " cannot be read.");
     bytes.append(piece.data(), std::size_t(stream.gcount()));
     const bool complete = stream.eof();
     if (auto contents = ParseSave(bytes, complete, name)) return *std::move(contents);

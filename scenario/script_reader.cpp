@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/utf8_path.h"
 #include "scenario/failures.h"
 
 namespace kiv::scenario {
@@ -81,7 +82,7 @@ std::size_t FindLabelBytes(std::string_view text, std::string_view label, std::s
 void ScriptReader::Open(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   if (!stream) {
-    throw ScenarioFailure("The script " + file.string() +
+    throw ScenarioFailure("The script " + Utf8FromPath(file) +
                           " cannot be opened: " + std::strerror(errno));
   }
   // One read of the size the file has, straight into the text; a file that grows meanwhile
@@ -94,7 +95,7 @@ void ScriptReader::Open(const std::filesystem::path& file) {
   if (!stream.bad() && stream.peek() != std::char_traits<char>::eof()) {
     text.append(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   }
-  if (stream.bad()) throw ScenarioFailure("The script " + file.string() + " cannot be read.");
+  if (stream.bad()) throw ScenarioFailure("The script " + Utf8FromPath(file) + " cannot be read.");
   OpenText(std::move(text));
 }
 

@@ -1,6 +1,7 @@
-# The Windows tests, cross-built and run under wine: the unit tests of what the Windows build
-# holds so far (the encoder, the file replacement, common/, the Win32 desktop), and the real
-# txt2kvz.exe and kiv_moni.exe on a virtual display.
+# The Windows tests, cross-built and run under wine: the unit and scenario tests that run on
+# the headless backend (all but those of the SDL backend, of the Linux programs, and the golden
+# screens, whose text is FreeType's), the Win32 desktop, the real txt2kvz.exe and kiv_moni.exe
+# on a virtual display, and the author tools from a console.
 #
 # Debian has no GoogleTest built for Windows, so it is built here from the sources that the
 # googletest package installs.
@@ -12,15 +13,43 @@ include(GoogleTest)
 
 set(windows_unit_sources
   app_folder_test.cpp
+  bmp_loader_test.cpp
+  bmp_writer_test.cpp
+  command_loop_test.cpp
+  command_table_test.cpp
+  common_test.cpp
   encoder_test.cpp
+  error_screen_test.cpp
   file_replace_test.cpp
+  glyph_font_test.cpp
+  grey_picture.cpp
+  headless_call_observer_test.cpp
+  headless_pump_limit_test.cpp
   kvz_file_bytes_test.cpp
+  message_text_test.cpp
+  message_window_test.cpp
+  number_rule_test.cpp
+  pace_limits_test.cpp
+  pad_clock_music_test.cpp
+  pictures_test.cpp
+  reference_screen.cpp
+  save_data_test.cpp
+  save_format_test.cpp
+  scenario_checker_test.cpp
+  scenario_harness.cpp
+  screen_test.cpp
+  script_reader_differential_test.cpp
+  script_reader_test.cpp
+  selection_menu_test.cpp
   shift_jis_test.cpp
-  temp_folder.cpp)
+  switches_test.cpp
+  temp_folder.cpp
+  window_icon_test.cpp)
 list(TRANSFORM windows_unit_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/unit/)
 add_executable(kiv_tests ${windows_unit_sources})
 target_include_directories(kiv_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(kiv_tests PRIVATE kiv_encoder GTest::gtest GTest::gtest_main)
+target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_platform_headless
+                      kiv_tools GTest::gtest GTest::gtest_main)
 # Listed when ctest starts, not when the build ends: listing runs the program under wine.
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      PROPERTIES LABELS unit)
@@ -83,12 +112,17 @@ add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
 set_tests_properties(WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
-# A user copies the .exe alone: it may name no DLL but the system's own.
-add_test(NAME WindowsEncoderProgram.NeedsNoDllBesideIt
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
-                 $<TARGET_FILE:txt2kvz>)
-set_tests_properties(WindowsEncoderProgram.NeedsNoDllBesideIt PROPERTIES LABELS unit)
-add_test(NAME WindowsMonitorProgram.NeedsNoDllBesideIt
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
-                 $<TARGET_FILE:kiv_moni>)
-set_tests_properties(WindowsMonitorProgram.NeedsNoDllBesideIt PROPERTIES LABELS unit)
+# The author tools from a console, on a folder named in Japanese.
+add_test(NAME WindowsAuthorTools.CheckAndReplayAJapaneseFolder
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_author_tools.sh
+                 $<TARGET_FILE:kiv_check> $<TARGET_FILE:kiv_replay> ${kiv_wine_run} ${kiv_wine_prefix})
+set_tests_properties(WindowsAuthorTools.CheckAndReplayAJapaneseFolder
+                     PROPERTIES LABELS e2e TIMEOUT 120)
+
+# A user copies each .exe alone: it may name no DLL but the system's own.
+foreach(program kiv_moni txt2kvz kiv_check kiv_replay)
+  add_test(NAME WindowsPrograms.NeedsNoDllBeside.${program}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
+                   $<TARGET_FILE:${program}>)
+  set_tests_properties(WindowsPrograms.NeedsNoDllBeside.${program} PROPERTIES LABELS unit)
+endforeach()

@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "common/utf8_path.h"
+
 namespace kiv::tools {
 
 namespace {
@@ -299,7 +301,7 @@ void WriteBmp(const std::filesystem::path& file, int width, int height,
   std::ofstream stream(file, std::ios::binary | std::ios::trunc);
   stream.write(bytes.data(), std::streamsize(bytes.size()));
   stream.close();
-  if (!stream) throw std::runtime_error("cannot write the picture " + file.string());
+  if (!stream) throw std::runtime_error("cannot write the picture " + Utf8FromPath(file));
 }
 
 }  // namespace kiv::tools

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/sdl/midi_file.h"
+#include "platform/midi_file.h"
 
 namespace kiv::platform {
 

@@ -61,7 +61,10 @@ run_encoder() {
   (cd "$folder" && exec "$wine_run" "$prefix" ./txt2kvz.exe) >"$work/wine.log" 2>&1 &
   encoder=$!
   local box
-  if ! box=$(timeout 60 xdotool search --sync --name '^TXT2KVZ$' | head -n1) || [ -z "$box" ]; then
+  # Only a mapped box takes the focus: one found the moment it is made, before it is shown,
+  # refuses it, and the Return would go nowhere.
+  if ! box=$(timeout 60 xdotool search --sync --onlyvisible --name '^TXT2KVZ$' | head -n1) ||
+    [ -z "$box" ]; then
     fail "no box titled TXT2KVZ"
     kill "$encoder" 2>/dev/null
     wait "$encoder" 2>/dev/null || true

@@ -16,7 +16,7 @@
 #include "author/scenario_map.h"
 #include "demo_folder.h"
 #include "fuzz_support.h"
-#include "platform/sdl/midi_file.h"
+#include "platform/midi_file.h"
 
 namespace {
 

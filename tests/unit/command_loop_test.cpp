@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/utf8_path.h"
 #include "handheld/pad.h"
 #include "scenario_harness.h"
 
@@ -83,16 +84,17 @@ TEST(CommandLoop, UnknownWordsAndCommandsInOtherCaseAreIgnored) {
 TEST(CommandLoop, MusicCommandsFindTheAuthorsFileAndTheTimerRestartsIt) {
   ScenarioRun run;
   run.folder.Write("Theme.mid", "MThd");
-  std::filesystem::create_directory(run.folder.path() / "曲");
-  run.folder.Write("曲/Song.mid", "MThd");
+  std::filesystem::create_directory(run.folder.path() / u8"音楽");
+  run.folder.Write("音楽/曲.mid", "MThd");
   auto& device = run.platform.HeadlessMusic();
   device.SetMusicLength(1500);
   // Written on Windows: other letter case, "\" between folders.
   run.WriteScript(ScriptLines({"*init", "/bgm", "THEME", "/delay", "3100", "/!", "/delay", "3000",
-                               "/bgm", "曲\\song", "/delay", "100"}));
+                               "/bgm", "音楽\\曲", "/delay", "100"}));
   EXPECT_EQ(run.Run(), 0);
-  const std::string theme = (run.folder.path() / "Theme.mid").string();
-  const std::string song = (run.folder.path() / "曲" / "Song.mid").string();
+  // The device is asked for the files by their UTF-8 paths.
+  const std::string theme = Utf8FromPath(run.folder.path() / "Theme.mid");
+  const std::string song = Utf8FromPath(run.folder.path() / u8"音楽" / u8"曲.mid");
   const std::vector<std::string> expected = {
       "stop midifile ", "close midifile", "open \"" + theme + "\" type sequencer alias midifile",
       "play midifile from 0",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utf8_path.h"
 #include "handheld/bmp_loader.h"
 #include "handheld/mod_duvix.h"
 #include "scenario_harness.h"
@@ -95,15 +96,24 @@ TEST(PicCommand, DrawsTheDoubledPicturePixelForPixel) {
 }
 
 TEST(PicCommand, FindsAShiftJisNameWithBackslashesInAnotherCase) {
-  ScenarioRun run;
-  // "表" ends in the byte of a backslash, which must not split the name.
-  std::filesystem::create_directories(run.folder.path() / "表紙" / "絵");
-  WriteBmp(run.folder.path() / "表紙" / "絵" / "Title.bmp", 128, 88, Solid(128, 88, kLightGrey));
-  run.WriteScript(ScriptLines({"*init", "/pic", "表紙\\絵\\TITLE", "/exit"}));
-  EXPECT_EQ(run.Run(), 0);
-  EXPECT_TRUE(run.platform.MessageBoxes().empty());
-  EXPECT_EQ(run.Logical(0, 0), kLightGrey);
-  EXPECT_EQ(run.Logical(127, 87), kLightGrey);
+  // "表" and "ソ" end in the byte of a backslash, which must not split the name.
+  struct Case {
+    const char* folder;  // UTF-8, "" for the scenario's own
+    const char* file;
+    const char* script_name;
+  };
+  for (const Case& c :
+       {Case{"表紙/絵", "Title.bmp", "表紙\\絵\\TITLE"}, Case{"", "ソ.bmp", "ソ"}}) {
+    ScenarioRun run;
+    const std::filesystem::path folder = run.folder.path() / PathFromUtf8(c.folder);
+    std::filesystem::create_directories(folder);
+    WriteBmp(folder / PathFromUtf8(c.file), 128, 88, Solid(128, 88, kLightGrey));
+    run.WriteScript(ScriptLines({"*init", "/pic", c.script_name, "/exit"}));
+    EXPECT_EQ(run.Run(), 0) << c.script_name;
+    EXPECT_TRUE(run.platform.MessageBoxes().empty()) << c.script_name;
+    EXPECT_EQ(run.Logical(0, 0), kLightGrey) << c.script_name;
+    EXPECT_EQ(run.Logical(127, 87), kLightGrey) << c.script_name;
+  }
 }
 
 struct BrokenPicture {
@@ -120,7 +130,7 @@ class PicCommandFailures : public ::testing::TestWithParam<BrokenPicture> {};
 TEST_P(PicCommandFailures, EndTheRunNamingTheFile) {
   ScenarioRun run;
   if (!GetParam().bytes.empty()) {
-    std::filesystem::create_directory(run.folder.path() / "絵");
+    std::filesystem::create_directory(run.folder.path() / u8"絵");
     run.folder.Write("絵/壊れ.bmp", GetParam().bytes);
   }
   run.WriteScript(ScriptLines({"*init", "/pic", "絵\\壊れ", "/fill", "3", "/exit"}));

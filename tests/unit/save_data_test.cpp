@@ -411,8 +411,10 @@ TEST(SaveData, ASaveThatCannotBeWrittenEndsTheRunAndKeepsTheOldSave) {
   }
 }
 
+#if !defined(_WIN32)
 // A save kept elsewhere through a link is replaced where the link leads, and the link stays;
-// the replaced file keeps the permissions its owner gave it.
+// the replaced file keeps the permissions its owner gave it. (Making a link takes a privilege
+// on Windows; the replacement's own tests follow links there.)
 TEST(SaveData, ASaveReachedThroughALinkIsReplacedWhereItLeads) {
   ScenarioRun run;
   run.WriteScript(ScriptLines({"*init", "*here", "/msg", "save\\n", "//", "/exit"}));
@@ -431,6 +433,7 @@ TEST(SaveData, ASaveReachedThroughALinkIsReplacedWhereItLeads) {
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(fs::exists(run.folder.path() / "saves/slot.dat.tmp"));
 }
+#endif  // !defined(_WIN32)
 
 }  // namespace
 }  // namespace kiv::testing

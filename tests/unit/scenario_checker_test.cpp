@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "author/check_command.h"
 #include "author/scenario_map.h"
 #include "handheld/bmp_loader.h"
-#include "platform/sdl/midi_file.h"
+#include "platform/midi_file.h"
 #include "scenario_harness.h"
 #include "tools/bmp_writer.h"
 #include "tools/midi_writer.h"
@@ -37,6 +39,8 @@ struct CheckCase {
   std::string script;  // Shift-JIS bytes
   std::vector<File> files;
   std::string report;  // UTF-8, as kiv_check prints it
+  // A file is named in raw Shift-JIS bytes, which only a system that keeps names as bytes holds.
+  bool needs_byte_names = false;
 };
 
 std::string Report(const TempFolder& folder) {
@@ -148,9 +152,8 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "0 errors, 1 warning\n"},
       {"pictures and music that are missing, in another case or outside the folder",
        ScriptLines({"*init", "/pic", "pics\\title", "/pic", "Scene", "/pic", "..\\other", "/bgm",
-                    "theme", "/bgm", "Song", "/pic", "絵"}),
-       // A name kept in its Shift-JIS bytes, as archives from Japanese Windows unpack, is found.
-       {{"scene.bmp", screen}, {"song.mid", Music()}, {Sjis("絵.bmp"), screen}},
+                    "theme", "/bgm", "Song"}),
+       {{"scene.bmp", screen}, {"song.mid", Music()}},
        "kiv_sce.txt:3: error: picture \"pics\\title\" is not found (looked for pics/title.bmp)\n"
        "kiv_sce.txt:5: warning: picture \"Scene\" is found only as scene.bmp, in another letter "
        "case\n"
@@ -161,6 +164,12 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "kiv_sce.txt:11: warning: music \"Song\" is found only as song.mid, in another letter "
        "case\n"
        "3 errors, 3 warnings\n"},
+      // As archives from Japanese Windows unpack them.
+      {"a picture whose name is kept in its Shift-JIS bytes",
+       ScriptLines({"*init", "/pic", "絵"}),
+       {{Sjis("絵.bmp"), screen}},
+       "0 errors, 0 warnings\n",
+       true},
       {"pictures not of the screen's size and music that does not play",
        ScriptLines({"*init", "/pic", "small", "/pic", "fine", "/bgm", "broken"}),
        {{"small.bmp", Picture(64, 44)}, {"fine.bmp", screen}, {"broken.mid", "MThd\0\0"}},
@@ -209,6 +218,7 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "2 errors, 0 warnings\n"},
   };
   for (const CheckCase& c : cases) {
+    if (c.needs_byte_names && !std::is_same_v<std::filesystem::path::value_type, char>) continue;
     TempFolder folder;
     folder.Write("kiv_sce.txt", c.script);
     for (const File& file : c.files) folder.Write(file.name, file.bytes);

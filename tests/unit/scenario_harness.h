@@ -19,6 +19,14 @@
 
 namespace kiv::testing {
 
+// Windows finds a file under any letter case of its name by itself: a name that a script
+// spells in another case already opens the file there, and is kept as spelled.
+#if defined(_WIN32)
+inline constexpr bool kSystemIgnoresCase = true;
+#else
+inline constexpr bool kSystemIgnoresCase = false;
+#endif
+
 // Shift-JIS bytes of a UTF-8 text, for writing scripts and expected texts in tests.
 inline std::string Sjis(std::string_view utf8) {
   return sjis::FromUtf8(utf8);

@@ -1,4 +1,4 @@
-#include "platform/sdl/midi_file.h"
+#include "platform/midi_file.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,7 @@
+#include "platform/midi_file.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/sdl/midi_file.h"
 #include "unit/sdl_test_support.h"
 
 namespace kiv::platform {
