@@ -100,9 +100,11 @@ add_custom_command(
   OUTPUT ${kiv_pixels_to_bmp}
   COMMAND ${KIV_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -I${CMAKE_SOURCE_DIR}
           ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pixels_to_bmp.cpp
-          ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp -o ${kiv_pixels_to_bmp}
+          ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp ${CMAKE_SOURCE_DIR}/common/utf8_path.cpp
+          -o ${kiv_pixels_to_bmp}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pixels_to_bmp.cpp
           ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp ${CMAKE_SOURCE_DIR}/tools/bmp_writer.h
+          ${CMAKE_SOURCE_DIR}/common/utf8_path.cpp ${CMAKE_SOURCE_DIR}/common/utf8_path.h
   COMMENT "Building pixels_to_bmp for the build machine")
 add_custom_target(kiv_wine_e2e_tools ALL DEPENDS ${kiv_x_window_grey} ${kiv_pixels_to_bmp})
 add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
