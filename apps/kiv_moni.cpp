@@ -6,20 +6,20 @@
 #include <memory>
 #include <thread>
 
+#include "apps/desktop_platform.h"
 #include "author/screenshot.h"
 #include "common/app_folder.h"
 #include "handheld/glyph_font.h"
-#include "platform/sdl/sdl_platform.h"
 #include "scenario/monitor.h"
 
 int main() {
-  std::unique_ptr<kiv::platform::SdlPlatform> platform;
+  std::unique_ptr<kiv::platform::Platform> platform;
   {
-    // The font's lookup gets ready on another core while SDL starts its window system and
-    // audio device: both are on the way to the first frame.
+    // The font's lookup gets ready on another core while the desktop starts its window
+    // system and audio device: both are on the way to the first frame.
     std::jthread font_lookup(&kiv::handheld::PrepareFontLookup);
     try {
-      platform = std::make_unique<kiv::platform::SdlPlatform>();
+      platform = kiv::apps::MakeDesktopPlatform();
     } catch (const std::exception& failure) {
       std::cerr << "Orvane Duvix Monitor: " << failure.what() << '\n';
       return 1;

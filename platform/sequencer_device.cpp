@@ -7,10 +7,7 @@
 
 namespace kiv::platform {
 
-namespace {
-
-// Splits a command into words; a word in double quotes keeps its blanks.
-std::vector<std::string> Words(std::string_view command) {
+std::vector<std::string> SequencerCommandWords(std::string_view command) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < command.size()) {
@@ -30,6 +27,8 @@ std::vector<std::string> Words(std::string_view command) {
   return words;
 }
 
+namespace {
+
 std::string Lower(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -39,7 +38,7 @@ std::string Lower(std::string text) {
 
 std::uint32_t SequencerDevice::SendCommand(std::string_view command, std::string& reply) {
   reply.clear();
-  const std::vector<std::string> words = Words(command);
+  const std::vector<std::string> words = SequencerCommandWords(command);
   if (words.empty()) return kSequencerUnrecognizedCommand;
   const std::string verb = Lower(words[0]);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -14,6 +15,10 @@ inline constexpr std::uint32_t kSequencerUnrecognizedCommand = 261;
 inline constexpr std::uint32_t kSequencerInvalidDeviceName = 263;
 inline constexpr std::uint32_t kSequencerFileNotFound = 275;
 inline constexpr std::uint32_t kSequencerCannotPlay = 277;
+
+// The words of a command string: split at blanks, a word in double quotes keeping its blanks
+// (and losing its quotes).
+std::vector<std::string> SequencerCommandWords(std::string_view command);
 
 // The command strings of the sequencer protocol, parsed once for every backend. A backend
 // supplies the four things a sequencer does with one MIDI file; this class keeps the alias,

@@ -115,7 +115,7 @@ void Module1::DoFill() {
 void Module1::DoBgm() {
   ReadField();
   // The name is the author's (Shift-JIS, maybe with "\" and the wrong case): it becomes a
-  // local path here, at the edge, and the device is asked for that path.
+  // local path here, at the edge, and the device is asked for that path (as UTF-8 text).
   const std::filesystem::path file = MapScriptFileName(folder_, CurrentLine + ".mid");
   duvix_.music().PlayBgm(Utf8FromPath(file));
   duvix_.music().BgmActive = true;

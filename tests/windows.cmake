@@ -1,7 +1,7 @@
 # The Windows tests, cross-built and run under wine: the unit and scenario tests that run on
 # the headless backend (all but those of the SDL backend, of the Linux programs, and the golden
-# screens, whose text is FreeType's), the real txt2kvz.exe on a virtual display, and the
-# author tools from a console.
+# screens, whose text is FreeType's), the Win32 desktop, the real txt2kvz.exe and kiv_moni.exe
+# on a virtual display, and the author tools from a console.
 #
 # Debian has no GoogleTest built for Windows, so it is built here from the sources that the
 # googletest package installs.
@@ -54,6 +54,19 @@ target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      PROPERTIES LABELS unit)
 
+# The Win32 desktop: what needs no display (the clock, and sound on its error paths: there is
+# no sound device here), then the window on a private display of its own.
+add_executable(kiv_win32_tests win32/win32_keys_test.cpp win32/win32_platform_test.cpp
+                               unit/temp_folder.cpp)
+target_include_directories(kiv_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(kiv_win32_tests PRIVATE kiv_platform_win32 GTest::gtest GTest::gtest_main)
+gtest_discover_tests(kiv_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                     NO_PRETTY_VALUES PROPERTIES LABELS unit)
+
+add_executable(kiv_win32_window_tests win32/win32_window_test.cpp)
+target_link_libraries(kiv_win32_window_tests PRIVATE kiv_platform_win32 GTest::gtest
+                      GTest::gtest_main)
+
 # The real program. The runner and the prefix are the ones the tests run under.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kiv_wine_run)
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 kiv_wine_prefix)
@@ -64,6 +77,43 @@ add_test(NAME WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
 set_tests_properties(WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
+# The window's tests, each program on a display of its own. Alone, as the encoder's: each ends
+# the shared wine server, whose desktop process is tied to its display.
+add_test(NAME Win32Window.OnAPrivateDisplay
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/on_display.sh ${kiv_wine_run}
+                 ${kiv_wine_prefix} $<TARGET_FILE:kiv_win32_window_tests>)
+set_tests_properties(Win32Window.OnAPrivateDisplay
+                     PROPERTIES LABELS unit RUN_SERIAL TRUE TIMEOUT 300)
+
+# The real monitor, its window's pixels read on the display's side by two small programs of
+# the build machine: one reads a window's pixels, one writes the golden screens' pictures.
+find_program(KIV_HOST_CXX NAMES c++ g++ REQUIRED)
+set(kiv_x_window_grey ${CMAKE_CURRENT_BINARY_DIR}/x_window_grey)
+set(kiv_pixels_to_bmp ${CMAKE_CURRENT_BINARY_DIR}/pixels_to_bmp)
+add_custom_command(
+  OUTPUT ${kiv_x_window_grey}
+  COMMAND ${KIV_HOST_CXX} -std=c++20 -O1 -Wall -Wextra
+          ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/x_window_grey.cpp -lX11 -o ${kiv_x_window_grey}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/x_window_grey.cpp
+  COMMENT "Building x_window_grey for the build machine")
+add_custom_command(
+  OUTPUT ${kiv_pixels_to_bmp}
+  COMMAND ${KIV_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -I${CMAKE_SOURCE_DIR}
+          ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pixels_to_bmp.cpp
+          ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp ${CMAKE_SOURCE_DIR}/common/utf8_path.cpp
+          -o ${kiv_pixels_to_bmp}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pixels_to_bmp.cpp
+          ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp ${CMAKE_SOURCE_DIR}/tools/bmp_writer.h
+          ${CMAKE_SOURCE_DIR}/common/utf8_path.cpp ${CMAKE_SOURCE_DIR}/common/utf8_path.h
+  COMMENT "Building pixels_to_bmp for the build machine")
+add_custom_target(kiv_wine_e2e_tools ALL DEPENDS ${kiv_x_window_grey} ${kiv_pixels_to_bmp})
+add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_monitor_e2e.sh
+                 $<TARGET_FILE:kiv_moni> ${kiv_wine_run} ${kiv_wine_prefix} ${kiv_x_window_grey}
+                 ${kiv_pixels_to_bmp} ${CMAKE_CURRENT_SOURCE_DIR}/screens)
+set_tests_properties(WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
+
 # The author tools from a console, on a folder named in Japanese.
 add_test(NAME WindowsAuthorTools.CheckAndReplayAJapaneseFolder
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_author_tools.sh
@@ -72,7 +122,7 @@ set_tests_properties(WindowsAuthorTools.CheckAndReplayAJapaneseFolder
                      PROPERTIES LABELS e2e TIMEOUT 120)
 
 # A user copies each .exe alone: it may name no DLL but the system's own.
-foreach(program txt2kvz kiv_check kiv_replay)
+foreach(program kiv_moni txt2kvz kiv_check kiv_replay)
   add_test(NAME WindowsPrograms.NeedsNoDllBeside.${program}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_dlls.sh ${CMAKE_OBJDUMP}
                    $<TARGET_FILE:${program}>)

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The real kiv_moni.exe under wine on a virtual display, from a folder named in Japanese:
+#   windows_monitor_e2e.sh kiv_moni.exe wine-run.sh WINE_PREFIX x_window_grey pixels_to_bmp \
+#     tests/screens
+# Its drawing area is 256 x 176 and F2 zooms it to 512 x 352; a fill and a picture show the
+# pixels of the golden screens that the headless backend is held to; a held Down and a C
+# choose the second row of a menu; the error screen shows over its fill and Z ends the run; a
+# script that cannot be read gives the failure box, and Return ends the run with status 1.
+set -euo pipefail
+
+exe=$(realpath "$1")
+wine_run=$(realpath "$2")
+prefix=$(realpath -m "$3")
+grey=$(realpath "$4")
+pixels_to_bmp=$(realpath "$5")
+screens=$(realpath "$6")
+
+. "$(dirname "$0")/wine/display.sh"
+work=$(mktemp -d)
+monitor=""
+failures=0
+title='^Orvane Duvix Monitor$'
+
+finish() {
+  [ -n "$monitor" ] && kill "$monitor" 2>/dev/null
+  end_display
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+start_display
+
+folder="$work/シナリオ"
+mkdir "$folder"
+cp "$exe" "$folder/kiv_moni.exe"
+
+# The scenario as an author writes it: Shift-JIS (here ASCII) lines ending in CR LF.
+write_script() {
+  printf '%s\r\n' "$@" >"$folder/kiv_sce.txt"
+}
+
+# Starts the monitor in its folder and sets `window` to its window once it shows.
+start_monitor() {
+  (cd "$folder" && exec "$wine_run" "$prefix" ./kiv_moni.exe) >"$work/wine.log" 2>&1 &
+  monitor=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n1) || true
+  [ -n "$window" ] || { fail "no window titled Orvane Duvix Monitor"; return 1; }
+}
+
+# Waits for the monitor to end and checks its exit status.
+expect_end() {
+  local expected=$1 what=$2
+  for _ in $(seq 200); do
+    kill -0 "$monitor" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$monitor" 2>/dev/null; then
+    fail "$what: kiv_moni.exe still runs 20 s later"
+    kill "$monitor"
+  fi
+  local status=0
+  wait "$monitor" || status=$?
+  monitor=""
+  [ "$status" -eq "$expected" ] || fail "$what: the exit status is $status, not $expected"
+}
+
+# Closes the window as its close box does, and expects the run to end with status 0.
+close_monitor() {
+  xdotool windowfocus --sync "$window" key alt+F4
+  expect_end 0 "$1"
+}
+
+# The window's drawing area once it has stopped changing, as a PGM in $work/$1.pgm.
+settled_grab() {
+  local shot="$work/$1.pgm" before="$work/$1.before.pgm"
+  "$grey" "$window" "$before" || return 1
+  for _ in $(seq 50); do
+    sleep 0.1
+    "$grey" "$window" "$shot" || return 1
+    cmp -s "$shot" "$before" && return 0
+    mv "$shot" "$before"
+  done
+  mv "$before" "$shot"
+}
+
+client_size() {
+  xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# A grey picture of one grey all over.
+solid_pgm() {
+  local width=$1 height=$2 grey=$3
+  printf 'P5\n%d %d\n255\n' "$width" "$height"
+  head -c $((width * height)) /dev/zero | tr '\0' "\\$(printf '%03o' "$grey")"
+}
+
+# Rows FIRST..LAST of a 256-pixel-wide PGM (its header is 15 bytes long).
+pgm_rows() {
+  tail -c +$((16 + $2 * 256)) "$1" | head -c $((($3 - $2 + 1) * 256))
+}
+
+# A fill: the size, the pixels, F2's zoom, and a close request.
+write_script '*init' '/fill' '2' '/delay' '600000'
+if start_monitor; then
+  size=$(client_size)
+  [ "$size" = "256x176" ] || fail "the drawing area is $size, not 256x176"
+  if settled_grab fill; then
+    cmp -s "$work/fill.pgm" <(solid_pgm 256 176 85) || fail "the fill is not all dark grey"
+  fi
+  xdotool windowfocus --sync "$window" key F2
+  sleep 0.5
+  size=$(client_size)
+  [ "$size" = "512x352" ] || fail "after F2 the drawing area is $size, not 512x352"
+  if settled_grab zoomed; then
+    cmp -s "$work/zoomed.pgm" <(solid_pgm 512 352 85) || fail "the zoomed fill is not all dark grey"
+  fi
+  close_monitor "a close request"
+fi
+
+# A picture: the golden screen of the picture case, pixel for pixel.
+"$pixels_to_bmp" "$screens/picture/scene.pixels" "$folder/scene.bmp"
+write_script '*init' '/fill' '3' '/pic' 'scene' '/delay' '600000'
+if start_monitor; then
+  if settled_grab picture; then
+    cmp -s "$work/picture.pgm" "$screens/picture/screen.pgm" ||
+      fail "the picture differs from tests/screens/picture/screen.pgm (the window: $work/picture.pgm)"
+  fi
+  close_monitor "the picture"
+fi
+rm "$folder/scene.bmp"
+
+# A menu: Down held until the cursor ("●", black) shows on the second row, then C.
+write_script '*init' '/sel' 'one' 'one' 'two' 'two' 'three' 'three' '//' \
+  '*one' '/fill' '1' '/delay' '600000' '*two' '/fill' '2' '/delay' '600000' \
+  '*three' '/fill' '3' '/delay' '600000'
+if start_monitor; then
+  settled_grab menu || true
+  xdotool windowfocus --sync "$window" keydown Down
+  "$grey" --wait-for-black "$window" 8 134 20 20 5 || fail "Down did not move the menu's cursor"
+  xdotool keyup Down
+  xdotool key c
+  if settled_grab chosen; then
+    cmp -s "$work/chosen.pgm" <(solid_pgm 256 176 85) || fail "Down and C did not choose the second row"
+  fi
+  close_monitor "the menu"
+fi
+
+# The error screen of a jump to a missing label: the fill above the message area and the
+# frame's top and bottom borders as the golden error screen has them (the text between is
+# drawn by the system's font), then Z ends the run.
+write_script '*init' '/fill' '1' '/go' 'nowhere'
+if start_monitor; then
+  if settled_grab error; then
+    cmp -s <(pgm_rows "$work/error.pgm" 0 113) <(pgm_rows "$screens/error/screen.pgm" 0 113) ||
+      fail "the error screen's fill and top border differ from the golden error screen"
+    cmp -s <(pgm_rows "$work/error.pgm" 174 175) <(pgm_rows "$screens/error/screen.pgm" 174 175) ||
+      fail "the error screen's bottom border differs from the golden error screen"
+    cmp -s "$work/error.pgm" <(solid_pgm 256 176 170) && fail "no error screen over the fill"
+  fi
+  kill -0 "$monitor" 2>/dev/null || fail "the error screen did not wait for A"
+  xdotool windowfocus --sync "$window" key z
+  expect_end 0 "the error screen"
+fi
+
+# No script: the failure box, and Return ends the run with status 1.
+rm "$folder/kiv_sce.txt"
+(cd "$folder" && exec "$wine_run" "$prefix" ./kiv_moni.exe) >"$work/wine.log" 2>&1 &
+monitor=$!
+# The box has the window's title: it is the one of another size.
+box=""
+for _ in $(seq 600); do
+  for candidate in $(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
+    window=$candidate
+    [ "$(client_size)" != "256x176" ] && box=$candidate
+  done
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+if [ -n "$box" ]; then
+  xdotool windowfocus --sync "$box" key Return
+  expect_end 1 "the failure box"
+else
+  fail "no failure box without a script"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "wine said:" >&2
+  cat "$work/wine.log" >&2
+  exit 1
+fi
+echo "kiv_moni.exe under wine: its size and zoom, a fill, a picture, a menu choice, the error" \
+  "screen and the failure box as expected"

@@ -1,0 +1,202 @@
+// The Win32 window on a display: its drawing area, caption, icon and place, F2's zoom, the
+// author's keys, a close request, key messages reaching the pad, and pacing on its messages.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/win32_platform.h"
+
+namespace kiv::platform {
+namespace {
+
+const std::vector<IconPixel> kIcon(32 * 32, 0xFF555555);
+
+std::pair<int, int> ClientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {client.right - client.left, client.bottom - client.top};
+}
+
+// A key message as the keyboard would post it to the window.
+void PostKey(HWND window, UINT message, WPARAM virtual_key, UINT scan_code) {
+  LPARAM flags = LPARAM(scan_code) << 16 | 1;
+  if (message == WM_KEYUP) flags |= LPARAM(3) << 30;  // was down, goes up
+  PostMessageW(window, message, virtual_key, flags);
+}
+
+RECT WorkArea(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcWork;
+}
+
+void PressF2(HWND window) {
+  PostKey(window, WM_KEYDOWN, VK_F2, 0x3C);
+  PostKey(window, WM_KEYUP, VK_F2, 0x3C);
+}
+
+class Win32PlatformWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Hidden but for the test that looks at it shown: wine without a window manager waits
+    // two seconds for a shown window to be withdrawn when it goes.
+    platform.OpenWindow("Orvane Duvix Monitor ｴﾗｰ 表示", kIcon, 32);
+    window = platform.WindowHandle();
+    ASSERT_NE(window, nullptr);
+    platform.PumpEvents();
+  }
+
+  Win32Platform platform;
+  HWND window = nullptr;
+};
+
+TEST_F(Win32PlatformWindow, HasAFixedDrawingAreaItsCaptionAndItsIconAndIsCentred) {
+  EXPECT_FALSE(IsWindowVisible(window));
+  platform.ShowWindow();
+  platform.PumpEvents();
+  EXPECT_EQ(ClientSize(window), std::make_pair(kWindowWidth, kWindowHeight));
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_EQ(style & WS_THICKFRAME, 0) << "the user could resize it";
+  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0) << "it offers to maximise";
+  EXPECT_NE(style & WS_CAPTION, 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  wchar_t caption[64] = {};
+  GetWindowTextW(window, caption, 64);
+  EXPECT_EQ(std::wstring(caption), L"Orvane Duvix Monitor \uFF74\uFF97\uFF70 \u8868\u793A");
+
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+
+  const RECT work = WorkArea(window);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_NEAR((outer.left + outer.right) / 2, (work.left + work.right) / 2, 1);
+  EXPECT_NEAR((outer.top + outer.bottom) / 2, (work.top + work.bottom) / 2, 1);
+}
+
+TEST_F(Win32PlatformWindow, F2ZoomsTwiceThenBackKeepingTheCentreAndIsNoPadKey) {
+  const RECT work = WorkArea(window);
+  SetWindowPos(window, nullptr, (work.left + work.right) / 2 - 150,
+               (work.top + work.bottom) / 2 - 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT before{};
+  GetWindowRect(window, &before);
+  for (const int zoom : {2, 3, 1}) {
+    SCOPED_TRACE(zoom);
+    PressF2(window);
+    const PumpResult result = platform.PumpEvents();
+    EXPECT_FALSE(result.reload_requested || result.screenshot_requested || result.close_requested);
+    EXPECT_EQ(platform.Zoom(), zoom);
+    EXPECT_EQ(ClientSize(window), std::make_pair(kWindowWidth * zoom, kWindowHeight * zoom));
+    RECT now{};
+    GetWindowRect(window, &now);
+    EXPECT_NEAR((now.left + now.right) / 2, (before.left + before.right) / 2, 1);
+    EXPECT_NEAR((now.top + now.bottom) / 2, (before.top + before.bottom) / 2, 1);
+  }
+  for (Key key :
+       {Key::Left, Key::Right, Key::Up, Key::Down, Key::Z, Key::X, Key::C, Key::Ctrl, Key::Shift}) {
+    EXPECT_FALSE(platform.QueryKey(key));
+  }
+}
+
+TEST_F(Win32PlatformWindow, AZoomedWindowNearTheCornerStaysOnTheWorkArea) {
+  const RECT work = WorkArea(window);
+  SetWindowPos(window, nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  PressF2(window);
+  PressF2(window);
+  platform.PumpEvents();
+  EXPECT_EQ(platform.Zoom(), 3);
+  RECT now{};
+  GetWindowRect(window, &now);
+  EXPECT_EQ(now.left, work.left);
+  EXPECT_EQ(now.top, work.top);
+}
+
+TEST_F(Win32PlatformWindow, F5AndF12AskTheNextPumpForAReloadAndAScreenshotOnce) {
+  PostKey(window, WM_KEYDOWN, VK_F5, 0x3F);
+  PostKey(window, WM_KEYUP, VK_F5, 0x3F);
+  PumpResult result = platform.PumpEvents();
+  EXPECT_TRUE(result.reload_requested);
+  EXPECT_FALSE(result.screenshot_requested);
+  PostKey(window, WM_KEYDOWN, VK_F12, 0x58);
+  result = platform.PumpEvents();
+  EXPECT_TRUE(result.screenshot_requested);
+  EXPECT_FALSE(result.reload_requested);
+  result = platform.PumpEvents();
+  EXPECT_FALSE(result.screenshot_requested || result.reload_requested);
+}
+
+TEST_F(Win32PlatformWindow, ACloseRequestIsReportedOnceAndTheWindowStays) {
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(platform.PumpEvents().close_requested);
+  EXPECT_FALSE(platform.PumpEvents().close_requested);
+  EXPECT_TRUE(IsWindow(window));
+  // Sent rather than posted, as the system menu's Close is.
+  SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(platform.PumpEvents().close_requested);
+}
+
+TEST_F(Win32PlatformWindow, ATapThatArrivesBeforeAQueryIsSeenByItWithoutAPump) {
+  PostKey(window, WM_KEYDOWN, 'C', 0x2E);
+  PostKey(window, WM_KEYUP, 'C', 0x2E);
+  EXPECT_TRUE(platform.QueryKey(Key::C));
+  EXPECT_FALSE(platform.QueryKey(Key::C));
+  EXPECT_FALSE(platform.QueryKey(Key::Z));
+  // Served by a pump, then queried.
+  PostKey(window, WM_KEYDOWN, VK_DOWN, 0x50);
+  PostKey(window, WM_KEYUP, VK_DOWN, 0x50);
+  platform.PumpEvents();
+  EXPECT_TRUE(platform.QueryKey(Key::Down));
+  EXPECT_FALSE(platform.QueryKey(Key::Down));
+}
+
+// Process time spent on the CPU, in milliseconds.
+double CpuMs() {
+  FILETIME created, ended, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+  auto ms = [](FILETIME time) {
+    return double(ULARGE_INTEGER{{time.dwLowDateTime, time.dwHighDateTime}}.QuadPart) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+TEST_F(Win32PlatformWindow, APaceSleepsUpToItsLimitWithoutSpinningAndAKeyEndsItEarly) {
+  // A pace may end early for no reason (the desktop's own messages), so a caller loops, as a
+  // wait does; half a second of such a loop on an idle desktop takes a handful of turns and
+  // next to no CPU, and no pace outlasts its limit by much.
+  const double cpu_before = CpuMs();
+  const std::uint32_t start = platform.GetTickCount();
+  int turns = 0;
+  for (std::uint32_t now = start; now - start < 500; now = platform.GetTickCount()) {
+    const std::uint32_t limit = 500 - (now - start);
+    platform.Pace(limit);
+    EXPECT_LT(platform.GetTickCount() - now, limit + 1000) << "a pace outlasted its limit";
+    platform.PumpEvents();
+    ++turns;
+  }
+  const double cpu = CpuMs() - cpu_before;
+  EXPECT_LT(turns, 100) << "the paces did not sleep";
+  EXPECT_LT(cpu, 150.0) << "half a second of paces spun the CPU for " << cpu << " ms";
+
+  // A key waiting ends the pace at once, whether or not a look has seen it already.
+  PostKey(window, WM_KEYDOWN, 'Z', 0x2C);
+  const std::uint32_t woken = platform.GetTickCount();
+  platform.Pace(20000);
+  EXPECT_LT(platform.GetTickCount() - woken, 5000u);
+  EXPECT_TRUE(platform.QueryKey(Key::Z));
+
+  // A key change a pump has served and no query has seen: the next pace does not sleep.
+  PostKey(window, WM_KEYUP, 'Z', 0x2C);
+  platform.PumpEvents();
+  const std::uint32_t served = platform.GetTickCount();
+  platform.Pace(20000);
+  EXPECT_LT(platform.GetTickCount() - served, 5000u);
+  EXPECT_FALSE(platform.QueryKey(Key::Z));
+}
+
+}  // namespace
+}  // namespace kiv::platform
