@@ -16,7 +16,8 @@
 #   - the first music's start (a fresh synthesizer loading its soundfont);
 #   - a jump to the last label of a 10 MB script against memchr over it, and opening a 50 MB
 #     script against reading it in one call (build/bench/script_reader_bench);
-#   - txt2kvz on a 1 MB and a 50 MB script against cp (bench/encode_vs_cp.sh, best of 7).
+#   - txt2kvz on a 1 MB and a 50 MB script against cp (bench/encode_vs_cp.sh, best of 7), and
+#     the same with its flushes to the disk made no-ops, to tell what they cost.
 # Sound goes to SDL's disk audio driver, written to /dev/null in real time: an audio device
 # that needs no sound card. Takes about four minutes; run it on a quiet machine.
 set -euo pipefail
@@ -152,7 +153,12 @@ row "open a 50 MB script" "${open_ms} ms" "${read_ms} ms (one read)" "$(ratio "$
   "<= 1.3 x"
 
 for megabytes in 1 50; do
-  line=$(bash "$here/encode_vs_cp.sh" "$build/apps/txt2kvz" 7 "$megabytes" | grep '^ratio')
-  encode_ratio=$(echo "$line" | awk '{ print $2 }')
-  row "txt2kvz on a $megabytes MB script" "-" "cp" "${encode_ratio} x" "<= 1.5 x"
+  report=$(bash "$here/encode_vs_cp.sh" "$build/apps/txt2kvz" 7 "$megabytes")
+  figure() { echo "$report" | awk -v name="$1" '$1 == name { print $2 }'; }
+  row "txt2kvz on a $megabytes MB script" "$(figure txt2kvz) ms" "cp $(figure cp) ms" \
+    "$(figure ratio) x" "<= 1.5 x"
+  if [ -n "$(figure ratio_no_flush)" ]; then
+    row "the same, its flushes to the disk made no-ops" "$(figure no_flush) ms" "cp $(figure cp) ms" \
+      "$(figure ratio_no_flush) x" "(what the flushes cost)"
+  fi
 done

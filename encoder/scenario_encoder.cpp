@@ -9,6 +9,7 @@
 #include "encoder/byte_reader.h"
 #include "encoder/byte_transform.h"
 #include "encoder/file_io.h"
+#include "encoder/key_stream.h"
 #include "encoder/kvz_format.h"
 
 namespace kiv::encoder {
@@ -45,10 +46,11 @@ void EncodeInto(ByteReader& script, ByteSink& sink) {
   ByteWriter encoded(sink);
   const std::uint8_t initial_key = DrawInitialKey();
   encoded.Put(initial_key ^ HEADER_MASK);
-  TransformBytes(script, encoded, [key = initial_key](std::uint8_t byte) mutable {
-    key = NextKey(key);  // before each byte: the first is already under K1
-    return static_cast<std::uint8_t>(byte ^ key);
-  });
+  KeyStream keys(initial_key);
+  TransformBytes(script, encoded,
+                 [&keys](const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+                   keys.Apply(from, to, count);
+                 });
   // Every failure must come before the new file takes the old one's place, so that the
   // message of a failed run can say the old file is as it was.
   script.Close();

@@ -24,6 +24,10 @@ constexpr int kMaxLinks = 40;
 // even a large scenario takes a fraction of this.
 constexpr auto kLockPatience = std::chrono::seconds(30);
 constexpr auto kLockRetry = std::chrono::milliseconds(10);
+// How much is written before the disk is asked to start on it. The flush before the rename
+// then waits only for the last stretch instead of the whole file; a save, far smaller, never
+// gets here and is flushed whole as before.
+constexpr std::size_t kWriteBackStretch = std::size_t{1} << 20;
 
 std::string Reason(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -66,8 +70,10 @@ bool WriteAll(int descriptor, std::span<const std::byte> bytes) {
 }  // namespace
 
 struct FileReplacement::SystemState {
-  int folder = -1;  // holds the lock; flushed after the rename
-  int file = -1;    // the new file while it is written
+  int folder = -1;                  // holds the lock; flushed after the rename
+  int file = -1;                    // the new file while it is written
+  std::size_t written = 0;          // bytes in the new file so far
+  std::size_t written_back_to = 0;  // where the disk was last asked to start writing
   std::optional<struct sigaction> file_size_signal;
 
   ~SystemState() {
@@ -84,6 +90,18 @@ struct FileReplacement::SystemState {
     sigemptyset(&ignore.sa_mask);
     struct sigaction previous {};
     if (::sigaction(SIGXFSZ, &ignore, &previous) == 0) file_size_signal = previous;
+  }
+
+  // Asks the disk to start writing what has come since the last request, once that is a
+  // stretch's worth, without waiting for it. Only a head start: whether the bytes did reach
+  // the disk is the flush's to tell, so a refusal here (a file system without it) is ignored.
+  void StartWriteBack() {
+#if defined(SYNC_FILE_RANGE_WRITE)
+    if (written - written_back_to < kWriteBackStretch) return;
+    ::sync_file_range(file, off_t(written_back_to), off_t(written - written_back_to),
+                      SYNC_FILE_RANGE_WRITE);
+    written_back_to = written;
+#endif
   }
 
   // Takes turns with any other program replacing a file in this folder: without this, a
@@ -151,6 +169,8 @@ void FileReplacement::Write(std::span<const std::byte> bytes) {
   if (system_->file < 0 || !WriteAll(system_->file, bytes)) {
     Fail("Cannot write " + temporary_.string(), system_->file < 0 ? EBADF : errno);
   }
+  system_->written += bytes.size();
+  system_->StartWriteBack();
 }
 
 void FileReplacement::Commit() {
@@ -158,7 +178,9 @@ void FileReplacement::Commit() {
   system_->file = -1;
   if (file < 0) Fail("Cannot write " + temporary_.string(), EBADF);
   // The data reaches the disk before the name does, so a crash never leaves a named file
-  // that is shorter than what was written.
+  // that is shorter than what was written. A new file's size and blocks have to go to the
+  // disk with it whichever flush is used, so fdatasync was measured no faster; fsync also
+  // takes the permissions given above.
   if (::fsync(file) != 0) {
     const int error = errno;
     ::close(file);

@@ -17,6 +17,7 @@
 
 #include "common/utf8_path.h"
 #include "encoder/byte_writer.h"
+#include "encoder/key_stream.h"
 #include "encoder/kvz_format.h"
 #include "encoder/scenario_encoder.h"
 
@@ -207,6 +208,34 @@ TEST(Encoder, KeyWrapsWithinAByte) {
   // 512 keys in a row are every key value twice over.
   EXPECT_EQ(after_255, 2);
   EXPECT_EQ(wraps, 2 * KEY_STEP);
+}
+
+// The stream handed runs of every awkward length, in place and from one buffer into another,
+// against the rule written out key by key: wherever a run starts and stops in the 256 keys of
+// a period, the next one carries on with the next key.
+TEST(Encoder, KeyStreamCarriesOnAcrossRunsOfAnyLength) {
+  std::vector<std::uint8_t> text(3000);
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  for (const std::uint8_t initial_key : {0x00, 0x5E, 0xF9, 0xFF}) {
+    std::vector<std::uint8_t> expected;
+    int key = initial_key;
+    for (const std::uint8_t byte : text) {
+      key = (key + KEY_STEP) % 256;
+      expected.push_back(static_cast<std::uint8_t>(byte ^ key));
+    }
+    for (const std::size_t run : {1, 2, 255, 256, 257, 511, 700, 3000}) {
+      for (const bool in_place : {false, true}) {
+        KeyStream keys(initial_key);
+        std::vector<std::uint8_t> out = in_place ? text : std::vector<std::uint8_t>(text.size());
+        for (std::size_t at = 0; at < text.size(); at += run) {
+          const std::size_t count = std::min(run, text.size() - at);
+          keys.Apply((in_place ? out.data() : text.data()) + at, out.data() + at, count);
+        }
+        EXPECT_EQ(out, expected) << "key " << int(initial_key) << ", runs of " << run
+                                 << (in_place ? ", in place" : "");
+      }
+    }
+  }
 }
 
 TEST(Encoder, MissingScriptShowsOnlyTheNotFoundMessage) {
