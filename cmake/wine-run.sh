@@ -76,4 +76,9 @@ while :; do
 done
 cat "$out"
 cat "$err" >&2
+# A program that fails without a word was most likely never started, or ended from outside:
+# say so, with the status, rather than leave a test's failure with nothing to go on.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  echo "wine-run.sh: $1 ended with status $status and printed nothing" >&2
+fi
 exit "$status"
