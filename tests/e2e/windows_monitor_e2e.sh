@@ -140,8 +140,8 @@ if start_monitor; then
   xdotool windowfocus --sync "$window" key F5
   grab_until reloaded "$work/light.pgm" ||
     fail "after F5 the window does not show the edited script's light grey at 512x352"
-  windows=$(xdotool search --onlyvisible --name "$title" | tr '\n' ' ')
-  [ "$windows" = "$window " ] || fail "after F5 the windows are $windows, not the one $window"
+  windows=$(xdotool search --onlyvisible --name "$title" | paste -sd ' ')
+  [ "$windows" = "$window" ] || fail "after F5 the windows are $windows, not the one $window"
   close_monitor "a close request after F5"
 fi
 
