@@ -5,8 +5,8 @@
 # Its drawing area is 256 x 176 and F2 zooms it to 512 x 352; a fill and a picture show the
 # pixels of the golden screens that the headless backend is held to, the zoomed picture each
 # pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
-# whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down and a C
-# choose the second row of a menu; the error screen shows over its fill and Z ends the run; a
+# whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down
+# and a C choose the second row of a menu; the error screen shows over its fill and Z ends the run; a
 # script that cannot be read gives the failure box, and Return ends the run with status 1.
 set -euo pipefail
 
