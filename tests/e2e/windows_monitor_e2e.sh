@@ -6,8 +6,8 @@
 # pixels of the golden screens that the headless backend is held to, the zoomed picture each
 # pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
 # whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down
-# and a C choose the second row of a menu; the error screen shows over its fill and Z ends the run; a
-# script that cannot be read gives the failure box, and Return ends the run with status 1.
+# and a C choose the second row of a menu; the error screen shows over its fill and Z ends the
+# run; a script that cannot be read gives the failure box, and Return ends the run with status 1.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -157,7 +157,7 @@ if start_monitor; then
   fi
   xdotool windowfocus --sync "$window" key F2
   grab_until picture-zoomed "$work/picture-doubled.pgm" ||
-    fail "after F2 the window is not the golden picture doubled (the window: $work/picture-zoomed.pgm)"
+    fail "after F2 the window is not the golden picture with each pixel doubled"
   xdotool windowfocus --sync "$window" key F12
   png="$folder/screen-0001.png"
   for _ in $(seq 50); do
@@ -168,7 +168,7 @@ if start_monitor; then
     fail "after F12 no screen-0001.png beside the script; the folder holds: $(ls "$folder")"
   elif "$png_to_pgm" "$png" "$work/png.pgm"; then
     cmp -s "$work/png.pgm" "$screens/picture/screen.pgm" ||
-      fail "screen-0001.png is not tests/screens/picture/screen.pgm (its pixels: $work/png.pgm)"
+      fail "screen-0001.png is not tests/screens/picture/screen.pgm"
   else
     fail "screen-0001.png is no grey picture"
   fi
