@@ -106,12 +106,30 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/tools/bmp_writer.cpp ${CMAKE_SOURCE_DIR}/tools/bmp_writer.h
           ${CMAKE_SOURCE_DIR}/common/utf8_path.cpp ${CMAKE_SOURCE_DIR}/common/utf8_path.h
   COMMENT "Building pixels_to_bmp for the build machine")
-add_custom_target(kiv_wine_e2e_tools ALL DEPENDS ${kiv_x_window_grey} ${kiv_pixels_to_bmp})
-add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
+# And two for the pictures the monitor writes: one decodes a PNG with stb_image, not with the
+# monitor's own code, one zooms a golden screen as the window should.
+set(kiv_png_to_pgm ${CMAKE_CURRENT_BINARY_DIR}/png_to_pgm)
+set(kiv_pgm_zoom ${CMAKE_CURRENT_BINARY_DIR}/pgm_zoom)
+add_custom_command(
+  OUTPUT ${kiv_png_to_pgm}
+  COMMAND ${KIV_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -isystem ${STB_INCLUDE_DIR}
+          ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/png_to_pgm.cpp -o ${kiv_png_to_pgm}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/png_to_pgm.cpp
+  COMMENT "Building png_to_pgm for the build machine")
+add_custom_command(
+  OUTPUT ${kiv_pgm_zoom}
+  COMMAND ${KIV_HOST_CXX} -std=c++20 -O1 -Wall -Wextra
+          ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pgm_zoom.cpp -o ${kiv_pgm_zoom}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine/pgm_zoom.cpp
+  COMMENT "Building pgm_zoom for the build machine")
+add_custom_target(kiv_wine_e2e_tools ALL DEPENDS ${kiv_x_window_grey} ${kiv_pixels_to_bmp}
+                                                 ${kiv_png_to_pgm} ${kiv_pgm_zoom})
+add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadAndAuthorKeys
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_monitor_e2e.sh
                  $<TARGET_FILE:kiv_moni> ${kiv_wine_run} ${kiv_wine_prefix} ${kiv_x_window_grey}
-                 ${kiv_pixels_to_bmp} ${CMAKE_CURRENT_SOURCE_DIR}/screens)
-set_tests_properties(WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadKeys
+                 ${kiv_pixels_to_bmp} ${kiv_png_to_pgm} ${kiv_pgm_zoom}
+                 ${CMAKE_CURRENT_SOURCE_DIR}/screens)
+set_tests_properties(WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadAndAuthorKeys
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
 # The author tools from a console, on a folder named in Japanese.

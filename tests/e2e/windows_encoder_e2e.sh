@@ -11,25 +11,14 @@ exe=$(realpath "$1")
 wine_run=$(realpath "$2")
 prefix=$(realpath -m "$3")
 
+. "$(dirname "$0")/wine/display.sh"
 work=$(mktemp -d)
-xvfb=""
 encoder=""
 failures=0
 
-# Ends the prefix's wine server and waits until it has gone, so that the next program under
-# wine starts a new one (and the prefix's own programs with it) rather than meeting the old
-# one on its way out.
-end_wine_server() {
-  WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
-  WINEPREFIX="$prefix" wineserver -w 2>/dev/null || true
-}
-
-# Explorer, wine's desktop process, is tied to the display it started on: it is ended with the
-# wine server before the display goes, or the next program under wine would wait for it.
 finish() {
   [ -n "$encoder" ] && kill "$encoder" 2>/dev/null
-  end_wine_server
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  end_display
   rm -rf "$work"
 }
 trap finish EXIT
@@ -39,17 +28,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A wine server left by the unit tests, or by an earlier run on another display, goes first.
-end_wine_server
-
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_display
 
 folder="$work/音楽"
 mkdir "$folder"

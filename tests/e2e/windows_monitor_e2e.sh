@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real kiv_moni.exe under wine on a virtual display, from a folder named in Japanese:
 #   windows_monitor_e2e.sh kiv_moni.exe wine-run.sh WINE_PREFIX x_window_grey pixels_to_bmp \
-#     tests/screens
+#     png_to_pgm pgm_zoom tests/screens
 # Its drawing area is 256 x 176 and F2 zooms it to 512 x 352; a fill and a picture show the
-# pixels of the golden screens that the headless backend is held to; a held Down and a C
-# choose the second row of a menu; the error screen shows over its fill and Z ends the run; a
-# script that cannot be read gives the failure box, and Return ends the run with status 1.
+# pixels of the golden screens that the headless backend is held to, the zoomed picture each
+# pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
+# whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down
+# and a C choose the second row of a menu; the error screen shows over its fill and Z ends the
+# run; a script that cannot be read gives the failure box, and Return ends the run with status 1.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -13,7 +15,9 @@ wine_run=$(realpath "$2")
 prefix=$(realpath -m "$3")
 grey=$(realpath "$4")
 pixels_to_bmp=$(realpath "$5")
-screens=$(realpath "$6")
+png_to_pgm=$(realpath "$6")
+pgm_zoom=$(realpath "$7")
+screens=$(realpath "$8")
 
 . "$(dirname "$0")/wine/display.sh"
 work=$(mktemp -d)
@@ -88,6 +92,17 @@ settled_grab() {
   mv "$before" "$shot"
 }
 
+# Grabs the window's drawing area as $work/$1.pgm until it is the picture $2, for a change that
+# a key makes: until then the window still shows, quite settled, what it showed before.
+grab_until() {
+  local shot="$work/$1.pgm"
+  for _ in $(seq 50); do
+    "$grey" "$window" "$shot" 2>/dev/null && cmp -s "$shot" "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 client_size() {
   xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
@@ -104,7 +119,8 @@ pgm_rows() {
   tail -c +$((16 + $2 * 256)) "$1" | head -c $((($3 - $2 + 1) * 256))
 }
 
-# A fill: the size, the pixels, F2's zoom, and a close request.
+# A fill: the size, the pixels, F2's zoom; then the script edited to another grey and F5:
+# the same window, still zoomed, shows it; and a close request.
 write_script '*init' '/fill' '2' '/delay' '600000'
 if start_monitor; then
   size=$(client_size)
@@ -119,20 +135,48 @@ if start_monitor; then
   if settled_grab zoomed; then
     cmp -s "$work/zoomed.pgm" <(solid_pgm 512 352 85) || fail "the zoomed fill is not all dark grey"
   fi
-  close_monitor "a close request"
+  write_script '*init' '/fill' '1' '/delay' '600000'
+  solid_pgm 512 352 170 >"$work/light.pgm"
+  xdotool windowfocus --sync "$window" key F5
+  grab_until reloaded "$work/light.pgm" ||
+    fail "after F5 the window does not show the edited script's light grey at 512x352"
+  windows=$(xdotool search --onlyvisible --name "$title" | paste -sd ' ')
+  [ "$windows" = "$window" ] || fail "after F5 the windows are $windows, not the one $window"
+  close_monitor "a close request after F5"
 fi
 
-# A picture: the golden screen of the picture case, pixel for pixel.
+# A picture: the golden screen of the picture case, pixel for pixel; zoomed by F2, each pixel
+# a block of four; and F12's PNG of it beside the script, of the screen and not of the zoom.
 "$pixels_to_bmp" "$screens/picture/scene.pixels" "$folder/scene.bmp"
+"$pgm_zoom" 2 "$screens/picture/screen.pgm" "$work/picture-doubled.pgm"
 write_script '*init' '/fill' '3' '/pic' 'scene' '/delay' '600000'
 if start_monitor; then
   if settled_grab picture; then
     cmp -s "$work/picture.pgm" "$screens/picture/screen.pgm" ||
       fail "the picture differs from tests/screens/picture/screen.pgm (the window: $work/picture.pgm)"
   fi
+  xdotool windowfocus --sync "$window" key F2
+  grab_until picture-zoomed "$work/picture-doubled.pgm" ||
+    fail "after F2 the window is not the golden picture with each pixel doubled"
+  xdotool windowfocus --sync "$window" key F12
+  png="$folder/screen-0001.png"
+  for _ in $(seq 50); do
+    [ -f "$png" ] && break
+    sleep 0.1
+  done
+  if [ ! -f "$png" ]; then
+    fail "after F12 no screen-0001.png beside the script; the folder holds: $(ls "$folder")"
+  elif "$png_to_pgm" "$png" "$work/png.pgm"; then
+    cmp -s "$work/png.pgm" "$screens/picture/screen.pgm" ||
+      fail "screen-0001.png is not tests/screens/picture/screen.pgm"
+  else
+    fail "screen-0001.png is no grey picture"
+  fi
   close_monitor "the picture"
+  LC_ALL=C grep -q 'kiv_moni: screen written to .*screen-0001\.png' "$work/wine.log" ||
+    fail "the monitor did not name screen-0001.png"
 fi
-rm "$folder/scene.bmp"
+rm -f "$folder/scene.bmp" "$folder/screen-0001.png"
 
 # A menu: Down held until the cursor ("●", black) shows on the second row, then C.
 write_script '*init' '/sel' 'one' 'one' 'two' 'two' 'three' 'three' '//' \
@@ -193,5 +237,5 @@ if [ "$failures" -ne 0 ]; then
   cat "$work/wine.log" >&2
   exit 1
 fi
-echo "kiv_moni.exe under wine: its size and zoom, a fill, a picture, a menu choice, the error" \
-  "screen and the failure box as expected"
+echo "kiv_moni.exe under wine: its size and zoom, a fill, a picture and its zoom, F12's PNG," \
+  "F5's reload, a menu choice, the error screen and the failure box as expected"
