@@ -10,8 +10,9 @@
 # txt2kvz flushes the new file to the disk before it takes the old one's place, and cp does
 # not. Where the build has bench/libno_flush.so (NO_FLUSH names another), txt2kvz is timed a
 # second time with it preloaded, its flushes made into calls that do nothing, so that the
-# figures tell what the flushes cost from what the rest costs. The first figure is the one
-# that counts.
+# figures tell what the flushes cost from what the rest costs. It is also set against cp
+# followed by a flush of its copy (`sync FILE`), which gives the copy the guarantee that
+# txt2kvz gives its file. The first figure, against cp alone, is the one that counts.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,6 +65,8 @@ cd "$folder"
 # No display: the result goes to the terminal instead of a message box.
 encode_ns=$(best_of env -u DISPLAY -u WAYLAND_DISPLAY ./txt2kvz)
 copy_ns=$(best_of cp kiv_sce.txt copy_of_kiv_sce.txt)
+synced_copy_ns=$(best_of sh -c 'cp kiv_sce.txt synced_copy_of_kiv_sce.txt &&
+  sync synced_copy_of_kiv_sce.txt')
 unflushed_ns=0
 if [ -n "$no_flush" ]; then
   unflushed_ns=$(best_of env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="$no_flush" ./txt2kvz)
@@ -76,11 +79,14 @@ if [ "$encoded_bytes" -ne $((script_bytes + 1)) ]; then
   exit 1
 fi
 
-awk -v e="$encode_ns" -v c="$copy_ns" -v u="$unflushed_ns" -v n="$script_bytes" 'BEGIN {
+awk -v e="$encode_ns" -v c="$copy_ns" -v s="$synced_copy_ns" -v u="$unflushed_ns" \
+  -v n="$script_bytes" 'BEGIN {
   printf "script          %d bytes\n", n
   printf "txt2kvz         %8.1f ms  (%6.0f MB/s)\n", e / 1e6, n / (e / 1e9) / 1e6
   printf "cp              %8.1f ms  (%6.0f MB/s)\n", c / 1e6, n / (c / 1e9) / 1e6
   printf "ratio           %8.2f x cp  (goal: within 1.5)\n", e / c
+  printf "cp_sync         %8.1f ms  (cp, then its copy flushed to the disk)\n", s / 1e6
+  printf "ratio_cp_sync   %8.2f x cp_sync\n", e / s
   if (u > 0) {
     printf "no_flush        %8.1f ms  (txt2kvz with its flushes to the disk made no-ops)\n", u / 1e6
     printf "ratio_no_flush  %8.2f x cp\n", u / c

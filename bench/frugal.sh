@@ -157,6 +157,8 @@ for megabytes in 1 50; do
   figure() { echo "$report" | awk -v name="$1" '$1 == name { print $2 }'; }
   row "txt2kvz on a $megabytes MB script" "$(figure txt2kvz) ms" "cp $(figure cp) ms" \
     "$(figure ratio) x" "<= 1.5 x"
+  row "the same, against a copy flushed to the disk" "$(figure txt2kvz) ms" \
+    "cp + sync $(figure cp_sync) ms" "$(figure ratio_cp_sync) x" "(the same guarantee)"
   if [ -n "$(figure ratio_no_flush)" ]; then
     row "the same, its flushes to the disk made no-ops" "$(figure no_flush) ms" "cp $(figure cp) ms" \
       "$(figure ratio_no_flush) x" "(what the flushes cost)"
