@@ -1,6 +1,7 @@
 #include "author/screenshot.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -25,9 +26,21 @@ constexpr std::string_view kExtension = ".png";
 // number can always be formed.
 constexpr int kHighestNumber = 99'999'999;
 
+// Whether `text` is `expected` in any case: Windows takes "SCREEN-0020.PNG" for the same file
+// as "screen-0020.png", so a name in capitals holds its number as much as ours does.
+bool SameLetters(std::string_view text, std::string_view expected) {
+  return std::equal(text.begin(), text.end(), expected.begin(), expected.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
 // The number of a picture's file name, or 0 for any other name.
 int NumberOf(std::string_view name) {
-  if (!name.starts_with(kPrefix) || !name.ends_with(kExtension)) return 0;
+  if (name.size() < kPrefix.size() + kExtension.size() ||
+      !SameLetters(name.substr(0, kPrefix.size()), kPrefix) ||
+      !SameLetters(name.substr(name.size() - kExtension.size()), kExtension)) {
+    return 0;
+  }
   const std::string_view digits =
       name.substr(kPrefix.size(), name.size() - kPrefix.size() - kExtension.size());
   if (digits.size() < 4 ||
@@ -71,7 +84,14 @@ fs::path WriteScreenshot(const fs::path& folder, std::span<const platform::Pixel
   }
   const std::string png = platform::EncodePng(WindowPicture(screen));
   if (png.empty()) throw std::runtime_error("the picture could not be encoded");
-  const fs::path file = folder / ScreenshotFileName(NextNumber(folder));
+  const int number = NextNumber(folder);
+  // Past the highest number the next name would be one that the count no longer reads, so
+  // every later picture would take that same name and write over the one before.
+  if (number > kHighestNumber) {
+    throw std::runtime_error("the folder " + Utf8FromPath(folder) + " already holds " +
+                             ScreenshotFileName(kHighestNumber) + ", the highest number");
+  }
+  const fs::path file = folder / ScreenshotFileName(number);
   // Through a file beside it, renamed only once whole: a viewer watching the folder never
   // opens half a picture, and a full disk leaves nothing behind.
   platform::ReplaceFileContents(file, png);

@@ -189,6 +189,41 @@ TEST(ScreenshotKey, TakesTheNumberAfterTheHighestThere) {
   EXPECT_EQ(author::ScreenshotFileName(10000), "screen-10000.png");
 }
 
+// Names that Windows takes for one of ours, whatever their case, count: a new picture must not
+// land on one of them. And a folder whose numbers have run out gets no picture, rather than
+// one written over the last.
+TEST(ScreenshotKey, NeverWritesOverAPictureThere) {
+  AuthorRun upper;
+  upper.folder.Write("SCREEN-0020.PNG", "renamed by a tool that writes names in capitals");
+  upper.WriteScript(ScriptLines({"*init", "/fill", "1", "/delay", "600000"}));
+  upper.platform.PressAuthorKey(100, AuthorKey::F12);
+  upper.platform.RequestCloseAt(200);
+  EXPECT_EQ(upper.RunWithScreenshots(), 0);
+  EXPECT_EQ(upper.folder.Read("SCREEN-0020.PNG"),
+            "renamed by a tool that writes names in capitals");
+  EXPECT_TRUE(std::filesystem::exists(upper.folder.path() / "screen-0021.png"))
+      << upper.notices.str();
+
+  AuthorRun full;
+  full.folder.Write("screen-99999999.png", "the last number there is");
+  full.WriteScript(ScriptLines({"*init", "/fill", "1", "/delay", "600000"}));
+  full.platform.PressAuthorKey(100, AuthorKey::F12);
+  full.platform.PressAuthorKey(200, AuthorKey::F12);
+  full.platform.RequestCloseAt(300);
+  EXPECT_EQ(full.RunWithScreenshots(), 0);
+  EXPECT_EQ(full.folder.Read("screen-99999999.png"), "the last number there is");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(full.folder.path())) {
+    files += entry.path().extension() == ".png";
+  }
+  EXPECT_EQ(files, 1u);
+  const std::vector<std::string> notices = Lines(full.notices.str());
+  ASSERT_EQ(notices.size(), 2u) << full.notices.str();
+  for (const std::string& notice : notices) {
+    EXPECT_EQ(notice.rfind("kiv_moni: no picture of the screen: ", 0), 0u) << notice;
+  }
+}
+
 // A folder that cannot take the picture: one line says so, the run goes on as before.
 TEST(ScreenshotKey, AFolderThatCannotBeWrittenGivesOneLineAndTheRunGoesOn) {
   for (const std::string kind : {"missing", "a file"}) {
