@@ -183,9 +183,24 @@ void Win32Window::Draw(HDC device) const {
 
 void Win32Window::CycleZoom() {
   zoom_ = zoom_ % kLargestZoom + 1;
+  const SIZE size = OuterSize(zoom_);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (IsIconic(window_) && GetWindowPlacement(window_, &placement)) {
+    // A minimised window's own rectangle is its icon's, and a size given to it is lost on
+    // restore: the size and place it comes back at are its placement's, in coordinates of
+    // the work area.
+    const RECT work = WorkAreaOf(window_);
+    const RECT workspace{0, 0, work.right - work.left, work.bottom - work.top};
+    RECT& normal = placement.rcNormalPosition;
+    const POINT corner = PlaceAround((normal.left + normal.right) / 2,
+                                     (normal.top + normal.bottom) / 2, size, workspace);
+    normal = RECT{corner.x, corner.y, corner.x + size.cx, corner.y + size.cy};
+    SetWindowPlacement(window_, &placement);
+    return;
+  }
   RECT outer{};
   GetWindowRect(window_, &outer);
-  const SIZE size = OuterSize(zoom_);
   const POINT corner = PlaceAround((outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2,
                                    size, WorkAreaOf(window_));
   SetWindowPos(window_, nullptr, corner.x, corner.y, size.cx, size.cy,

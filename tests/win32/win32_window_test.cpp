@@ -116,6 +116,30 @@ TEST_F(Win32PlatformWindow, AZoomedWindowNearTheCornerStaysOnTheWorkArea) {
   EXPECT_EQ(now.top, work.top);
 }
 
+// A minimised window that is active still gets the keyboard, as system key messages: F2 then
+// zooms the window that comes back, placed on the work area.
+TEST_F(Win32PlatformWindow, F2WhileMinimisedZoomsTheRestoredWindowOnTheWorkArea) {
+  platform.ShowWindow();
+  platform.PumpEvents();
+  ShowWindow(window, SW_MINIMIZE);
+  platform.PumpEvents();
+  ASSERT_TRUE(IsIconic(window));
+  PostMessageW(window, WM_SYSKEYDOWN, VK_F2, LPARAM(0x3C) << 16 | 1);
+  PostMessageW(window, WM_SYSKEYUP, VK_F2, LPARAM(0x3C) << 16 | LPARAM(3) << 30 | 1);
+  platform.PumpEvents();
+  EXPECT_EQ(platform.Zoom(), 2);
+  ShowWindow(window, SW_RESTORE);
+  platform.PumpEvents();
+  EXPECT_EQ(ClientSize(window), std::make_pair(kWindowWidth * 2, kWindowHeight * 2));
+  const RECT work = WorkArea(window);
+  RECT now{};
+  GetWindowRect(window, &now);
+  EXPECT_GE(now.left, work.left);
+  EXPECT_GE(now.top, work.top);
+  EXPECT_LE(now.right, work.right);
+  EXPECT_LE(now.bottom, work.bottom);
+}
+
 TEST_F(Win32PlatformWindow, F5AndF12AskTheNextPumpForAReloadAndAScreenshotOnce) {
   PostKey(window, WM_KEYDOWN, VK_F5, 0x3F);
   PostKey(window, WM_KEYUP, VK_F5, 0x3F);
