@@ -66,13 +66,37 @@ mkdir -p "$prefix"
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-wine "$@" >"$out" 2>"$err" &
-program=$!
-trap 'kill -TERM "$program" 2>/dev/null' TERM INT HUP
-status=0
+program=""
+trap '[ -n "$program" ] && kill -TERM "$program" 2>/dev/null' TERM INT HUP
+
+# Runs the program once; its status in `status`, its output in the two files.
+run_once() {
+  wine "$@" >"$out" 2>"$err" &
+  program=$!
+  status=0
+  while :; do
+    wait "$program" && status=0 || status=$?
+    kill -0 "$program" 2>/dev/null || break  # a signal of our own ended the wait, not the program
+  done
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Now and then, under a full load of programs started side by side, wine gives up on one at
+# once: status 1 within a few milliseconds, not a word written. The program never ran, since
+# every program run here writes something or shows a window before it can fail, and none of
+# them is that quick; so it is started again, at most twice, and the retry is said.
+attempt=1
 while :; do
-  wait "$program" && status=0 || status=$?
-  kill -0 "$program" 2>/dev/null || break  # a signal of our own ended the wait, not the program
+  started=$(now_ms)
+  run_once "$@"
+  took=$(($(now_ms) - started))
+  if [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$took" -ge 1000 ] ||
+     [ "$attempt" -ge 3 ]; then
+    break
+  fi
+  echo "wine-run.sh: wine did not start $1 (status $status after $took ms, nothing written): again" >&2
+  attempt=$((attempt + 1))
 done
 cat "$out"
 cat "$err" >&2
