@@ -2,37 +2,24 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "started_from_desktop.h"
 
 namespace kiv::apps {
-
-namespace {
-
-// Started from a desktop rather than a terminal: standard output is no terminal, a display is
-// named, and the program has no controlling terminal (so a pipe typed in a terminal still
-// prints only).
-bool StartedFromDesktop() {
-  if (isatty(STDOUT_FILENO)) return false;
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return false;
-  const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY);
-  if (terminal >= 0) close(terminal);
-  return terminal < 0;
-}
-
-}  // namespace
 
 void DeliverCheckReport(const std::string& report_utf8, bool clean) {
   std::fwrite(report_utf8.data(), 1, report_utf8.size(), stdout);
   std::fflush(stdout);
-  if (StartedFromDesktop() && SDL_Init(SDL_INIT_VIDEO) == 0) {
-    const Uint32 icon = clean ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
-    SDL_ShowSimpleMessageBox(icon, "kiv_check", report_utf8.c_str(), nullptr);
-    SDL_Quit();
-  }
+  if (!StartedFromDesktop()) return;
+  // The box's library would otherwise take SIGTERM and SIGINT for a quit event that nothing
+  // waits for while the box is up: the program could then be ended only by SIGKILL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+  const Uint32 icon = clean ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+  SDL_ShowSimpleMessageBox(icon, "kiv_check", report_utf8.c_str(), nullptr);
+  SDL_Quit();
 }
 
 }  // namespace kiv::apps

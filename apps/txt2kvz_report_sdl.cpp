@@ -1,5 +1,6 @@
-// The report on Linux: a message box where a display can be opened, or on the terminal when
-// there is no display.
+// The report on Linux: on the terminal, the pipe or the file that takes the program's output
+// (a build script, a terminal), and in a message box when the program was started from the
+// desktop, or printed after all where no box can be shown.
 //
 // The box's library is loaded only when there is a box to show: linked in, it and the dozens of
 // libraries it needs would be loaded and relocated at every start, several times the time the
@@ -12,9 +13,10 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "started_from_desktop.h"
 
 namespace kiv::apps {
 
@@ -34,16 +36,6 @@ std::string LocalLineEnds(std::string_view text) {
   return local;
 }
 
-// Whether a desktop is there to show a box on. Without one, asking the video system would only
-// print its own complaints about the missing display before failing.
-bool DisplayNamed() {
-#if defined(__unix__) && !defined(__APPLE__)
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-#else
-  return true;
-#endif
-}
-
 // The few calls of the box's library, looked up when it is loaded.
 class BoxLibrary {
  public:
@@ -51,6 +43,7 @@ class BoxLibrary {
     if (handle_ == nullptr) return;
     set_main_ready_ = Find<decltype(&SDL_SetMainReady)>("SDL_SetMainReady");
     init_ = Find<decltype(&SDL_Init)>("SDL_Init");
+    set_hint_ = Find<decltype(&SDL_SetHint)>("SDL_SetHint");
     show_ = Find<decltype(&SDL_ShowSimpleMessageBox)>("SDL_ShowSimpleMessageBox");
     quit_ = Find<decltype(&SDL_Quit)>("SDL_Quit");
   }
@@ -60,8 +53,11 @@ class BoxLibrary {
 
   // A message box where a display can be opened; false where none can.
   bool Show(const Message& message, const std::string& text) const {
-    if (!set_main_ready_ || !init_ || !show_ || !quit_) return false;
+    if (!set_main_ready_ || !set_hint_ || !init_ || !show_ || !quit_) return false;
     set_main_ready_();
+    // The library would otherwise take SIGTERM and SIGINT for a quit event that nothing waits
+    // for while the box is up: the program could then be ended only by SIGKILL.
+    set_hint_(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (init_(SDL_INIT_VIDEO) != 0) return false;
     const Uint32 flags = message.icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING : 0;
     const bool shown = show_(flags, message.title.c_str(), text.c_str(), nullptr) == 0;
@@ -77,13 +73,14 @@ class BoxLibrary {
 
   void* handle_;
   decltype(&SDL_SetMainReady) set_main_ready_ = nullptr;
+  decltype(&SDL_SetHint) set_hint_ = nullptr;
   decltype(&SDL_Init) init_ = nullptr;
   decltype(&SDL_ShowSimpleMessageBox) show_ = nullptr;
   decltype(&SDL_Quit) quit_ = nullptr;
 };
 
 bool ShowBox(const Message& message, const std::string& text) {
-  if (!DisplayNamed()) return false;
+  if (!StartedFromDesktop()) return false;
   const BoxLibrary library;
   return library.Show(message, text);
 }

@@ -1,4 +1,5 @@
-// The real txt2kvz: a message box on a display, the terminal without one.
+// The real txt2kvz: a message box when started from the desktop; the terminal, pipe or file
+// that takes its output otherwise, and always without a display.
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,39 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(EncoderProgram, OnADisplayItReportsInAMessageBox) {
+TEST(EncoderProgram, StartedFromADesktopItReportsInAMessageBox) {
   XvfbDisplay display;
   testing::TempFolder folder;
   std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "txt2kvz");
   folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
-  Process encoder({(folder.path() / "txt2kvz").string()}, display.Environment(), folder.path());
+  // setsid: a program a file manager starts has no controlling terminal; its output goes to
+  // /dev/null.
+  Process encoder({"setsid", (folder.path() / "txt2kvz").string()}, display.Environment(),
+                  folder.path());
   const auto box = display.FindTopLevelWindow("TXT2KVZ", 10s);
   ASSERT_TRUE(box.has_value()) << "no message box titled TXT2KVZ";
   EXPECT_TRUE(encoder.Running());  // it waits for the box to be closed
   display.PressKey(*box, "Return");
   EXPECT_EQ(encoder.WaitFor(5s), std::optional<int>(0));
   EXPECT_EQ(folder.Read("kiv_sce.kvz").size(), folder.Read("kiv_sce.txt").size() + 1);
+}
+
+// A build script on a desktop machine: the display is there, the output goes into a file or a
+// pipe. The report goes there, and no box waits for a click.
+TEST(EncoderProgram, OnADisplayABuildScriptGetsTheReportAndNoBox) {
+  XvfbDisplay display;
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "txt2kvz");
+  folder.Write("kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+  Process encoder({"setsid", (folder.path() / "txt2kvz").string()}, display.Environment(),
+                  folder.path(), folder.path() / "log.txt");
+  EXPECT_EQ(encoder.WaitFor(10s), std::optional<int>(0)) << "it waited, for a box?";
+  EXPECT_EQ(folder.Read("log.txt"), "kiv_sce.txtを暗号化して、\nkiv_sce.kvzに保存しました。\n");
+  const CommandResult piped =
+      RunCommand({"setsid", "/bin/sh", "-c", "\"$0\" | cat", (folder.path() / "txt2kvz").string()},
+                 display.Environment());
+  EXPECT_EQ(piped.status, 0) << "it waited, for a box?";
+  EXPECT_EQ(piped.output, "kiv_sce.txtを暗号化して、\nkiv_sce.kvzに保存しました。\n");
 }
 
 TEST(EncoderProgram, WithoutADisplayItReportsOnTheTerminal) {
