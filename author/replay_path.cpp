@@ -44,10 +44,12 @@ struct MonitorEnd {
 // The monitor's own run, watched: the replay reads the interpreter's label, line, error and
 // switches where each wait begins, and the line and label of an uncaught failure.
 MonitorEnd RunMonitorWatched(platform::Platform& platform, const fs::path& folder,
-                             const std::function<void(const scenario::Module1&)>& started) {
+                             const std::function<void(const scenario::Module1&)>& started,
+                             const std::function<void(const std::string&)>& label_entered) {
   MonitorEnd end;
   scenario::MonitorWatch watch;
   watch.started = started;
+  watch.label_entered = label_entered;
   watch.failed = [&end](const scenario::Module1& interpreter) {
     end.uncaught = true;
     if (interpreter.ScriptLine() > 0) {
@@ -77,7 +79,8 @@ class PathDriver {
     platform_.SetDeadline(kVirtualDeadline);
     const MonitorEnd end = RunMonitorWatched(
         platform_, folder_,
-        [this](const scenario::Module1& interpreter) { interpreter_ = &interpreter; });
+        [this](const scenario::Module1& interpreter) { interpreter_ = &interpreter; },
+        [this](const std::string& label) { run_.labels_reached.insert(label); });
     interpreter_ = nullptr;  // gone with the run
 
     if (closing_) {
@@ -221,7 +224,6 @@ class PathDriver {
   void NoteLabel(const std::string& label) {
     if (label == last_label_) return;
     last_label_ = label;
-    if (!label.empty() && label.front() == '*') run_.labels_reached.insert(label);
   }
 
   // Ends the run at the next pump: the interpreter's close handler ends it as a closed window

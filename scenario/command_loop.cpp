@@ -29,7 +29,10 @@ bool Module1::RunOneField() {
   ReadField();
   const CommandEntry* entry = FindCommand(CurrentLine);
   if (entry == nullptr) {
-    if (!CurrentLine.empty() && CurrentLine.front() == '*') CurrentLabel = CurrentLine;
+    if (!CurrentLine.empty() && CurrentLine.front() == '*') {
+      CurrentLabel = CurrentLine;
+      if (label_entered_) label_entered_(CurrentLabel);
+    }
   } else {
     switch (entry->command) {
       case Command::Exit:
@@ -92,6 +95,7 @@ void Module1::JumpToLabel(std::string label) {
   }
   CurrentLine = label;
   CurrentLabel = std::move(label);
+  if (label_entered_) label_entered_(CurrentLabel);
 }
 
 void Module1::DoGo() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,13 @@ class Module1 {
   int ScriptLine() const { return ScenarioFile.FieldLine(); }
   const std::filesystem::path& Folder() const { return folder_; }
 
+  // Told of every label the run enters, by a jump or by passing it in sequence, as it happens:
+  // a tool that only looks at the interpreter between fields would miss a label left again
+  // within one field (a "/go" right after it).
+  void SetLabelEnteredHandler(std::function<void(const std::string& label)> handler) {
+    label_entered_ = std::move(handler);
+  }
+
   ScriptReader ScenarioFile;
   std::string CurrentLine;
   std::string CurrentLabel = "*START";
@@ -66,6 +74,7 @@ class Module1 {
 
   handheld::Mod_Duvix& duvix_;
   std::filesystem::path folder_;
+  std::function<void(const std::string&)> label_entered_;
   bool end_flag_ = false;
   int message_result_ = 0;
 };

@@ -30,6 +30,7 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
   try {
     duvix.emplace(platform, folder);
     interpreter.emplace(*duvix, folder);
+    if (watch.label_entered) interpreter->SetLabelEnteredHandler(watch.label_entered);
     if (watch.started) watch.started(*interpreter);
     duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
     // A reload ends the run exactly as a close does: files closed, music stopped.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -13,10 +14,11 @@ class Module1;
 // What a tool that plays the scenario itself (the replay) may see of a run: the interpreter
 // once it exists, so the tool can read its state while the run goes on, and the interpreter
 // at an uncaught failure, before its message box, while the failure's line and label are
-// still there to read. Either may be left empty.
+// still there to read; and every label the run enters, as it enters it. Any may be left empty.
 struct MonitorWatch {
   std::function<void(const Module1&)> started;
   std::function<void(const Module1&)> failed;
+  std::function<void(const std::string& label)> label_entered;
 };
 
 // What the author's picture key (F12) does with the screen as the window shows it

@@ -282,9 +282,9 @@ TEST(ReloadKey, StartsTheEditedScriptFromACleanStateInTheSameWindow) {
   run.platform.PressAuthorKey(100, AuthorKey::F2);
   run.platform.PressAuthorKey(5000, AuthorKey::F5);
   run.platform.RequestCloseAt(9000);
-  const int status =
-      scenario::RunMonitor(run.platform, run.folder.path(),
-                           {.started = [&](const scenario::Module1&) { ++runs; }, .failed = {}});
+  scenario::MonitorWatch watch;
+  watch.started = [&](const scenario::Module1&) { ++runs; };
+  const int status = scenario::RunMonitor(run.platform, run.folder.path(), watch);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(runs, 2);
   EXPECT_TRUE(run.platform.MessageBoxes().empty());

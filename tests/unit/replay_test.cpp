@@ -80,6 +80,17 @@ TEST(Replay, TheDemoExploredIsSevenPathsOfSeventyThreeScreensAndItsFirstIsTheFix
   EXPECT_FALSE(fs::exists(demo.demo / "replay/0013-menu.png")) << "the last replay's files stay";
 }
 
+// A label counts as reached when the run passed it, also where no wait or pump came between
+// entering it and leaving it again: "*init" and "*hop" are left within the field that jumps.
+TEST(Replay, LabelsLeftWithinOneFieldCountAsReached) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/go", "hop", "*unused", "/exit", "*hop", "/go",
+                                           "end", "*end", "/fill", "2", "/exit"}));
+  const author::ReplayRun run = Replay({folder.path().string()});
+  EXPECT_EQ(run.exit_status, 0) << run.report;
+  EXPECT_NE(run.report.find("labels never reached: *unused\n"), std::string::npos) << run.report;
+}
+
 TEST(Replay, LimitsSayThatTheyCutTheReplayShort) {
   Demo demo;
   const std::string folder = demo.demo.string();
