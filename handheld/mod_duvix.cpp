@@ -29,6 +29,15 @@ constexpr std::array<std::pair<Key, PadBits>, 9> kKeyMap = {{
 
 Mod_Duvix::Mod_Duvix(platform::Platform& platform, std::filesystem::path folder)
     : platform_(platform),
+      own_font_(std::in_place),
+      font_(*own_font_),
+      screen_(platform, font_),
+      music_(platform),
+      pictures_(screen_, std::move(folder)) {}
+
+Mod_Duvix::Mod_Duvix(platform::Platform& platform, std::filesystem::path folder, GlyphFont& font)
+    : platform_(platform),
+      font_(font),
       screen_(platform, font_),
       music_(platform),
       pictures_(screen_, std::move(folder)) {}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class Mod_Duvix {
   // `folder` is where pictures are looked up. Throws FontMissing when no Japanese font is
   // installed.
   Mod_Duvix(platform::Platform& platform, std::filesystem::path folder);
+  // The same with a text face that outlives the handheld: a program that plays one run after
+  // another (a reload, the replay's paths) opens the font and rasterises each glyph once.
+  // Glyphs are the same whichever run made them, so nothing of a run reaches the next.
+  Mod_Duvix(platform::Platform& platform, std::filesystem::path folder, GlyphFont& font);
 
   // How a run finds the window: a first run opens it; a run that follows another in the same
   // window (the author's reload) finds it open and shown, at the place and zoom it has.
@@ -62,7 +67,8 @@ class Mod_Duvix {
 
  private:
   platform::Platform& platform_;
-  GlyphFont font_;
+  std::optional<GlyphFont> own_font_;
+  GlyphFont& font_;
   Screen screen_;
   Music music_;
   Pictures pictures_;

@@ -21,14 +21,18 @@ struct RunEnd {
 
 // One run: a fresh handheld and interpreter, so that nothing of an earlier run (switches,
 // music, the picture cache, the text cursor) reaches this one; only the window is kept.
+// The text face outlives the runs, opened by the first one that needs it: a missing font is
+// then that run's failure, shown as any other.
 RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
                const MonitorWatch& watch, const ScreenshotHandler& screenshot,
-               handheld::Mod_Duvix::WindowStart window) {
+               handheld::Mod_Duvix::WindowStart window, handheld::GlyphFont*& font,
+               std::optional<handheld::GlyphFont>& own_font) {
   std::optional<handheld::Mod_Duvix> duvix;
   std::optional<Module1> interpreter;
   bool reload = false;
   try {
-    duvix.emplace(platform, folder);
+    if (font == nullptr) font = &own_font.emplace();
+    duvix.emplace(platform, folder, *font);
     interpreter.emplace(*duvix, folder);
     if (watch.label_entered) interpreter->SetLabelEnteredHandler(watch.label_entered);
     if (watch.started) watch.started(*interpreter);
@@ -65,10 +69,14 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
 }  // namespace
 
 int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
-               const MonitorWatch& watch, const ScreenshotHandler& screenshot) {
+               const MonitorWatch& watch, const ScreenshotHandler& screenshot,
+               handheld::GlyphFont* font) {
   using WindowStart = handheld::Mod_Duvix::WindowStart;
-  RunEnd end = RunOnce(platform, folder, watch, screenshot, WindowStart::Open);
-  while (end.reload) end = RunOnce(platform, folder, watch, screenshot, WindowStart::AlreadyOpen);
+  std::optional<handheld::GlyphFont> own_font;
+  RunEnd end = RunOnce(platform, folder, watch, screenshot, WindowStart::Open, font, own_font);
+  while (end.reload) {
+    end = RunOnce(platform, folder, watch, screenshot, WindowStart::AlreadyOpen, font, own_font);
+  }
   return end.exit_status;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "handheld/glyph_font.h"
 #include "platform/platform.h"
 
 namespace kiv::scenario {
@@ -32,7 +33,12 @@ using ScreenshotHandler = std::function<void(std::span<const platform::Pixel> sc
 // script that cannot be read then fails as it would at the start. Returns the exit status of
 // the last run: 0 after a normal end, non-zero after a failure, which has then been shown in a
 // message box.
+//
+// The text face is opened at the first run and kept for the runs that follow a reload. A
+// caller that plays many scenarios in one process (the replay's paths, a fuzzer) may give a
+// face of its own to be kept across them all; `font` left null, the monitor opens one.
 int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
-               const MonitorWatch& watch = {}, const ScreenshotHandler& screenshot = {});
+               const MonitorWatch& watch = {}, const ScreenshotHandler& screenshot = {},
+               handheld::GlyphFont* font = nullptr);
 
 }  // namespace kiv::scenario

@@ -25,6 +25,8 @@ if command -v clang++ >/dev/null; then
     -DKIV_FUZZ=ON -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCH=OFF
   cmake --build build-fuzz -j"$jobs" --target fuzz
   ctest --test-dir build-fuzz --output-on-failure -j"$jobs" -L fuzz
+  echo "Fuzz targets, each run briefly:"
+  cat build-fuzz/tests/fuzz/work/*/summary.txt
 else
   echo "test.sh: clang++ is missing, the fuzz targets were not run (bash scripts/setup.sh installs it)"
 fi

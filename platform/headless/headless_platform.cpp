@@ -35,7 +35,38 @@ HeadlessPlatform::HeadlessPlatform(std::uint32_t clock_start)
     : clock_(clock_start), music_(clock_), last_query_(kKeyCount) {}
 
 void HeadlessPlatform::HoldKeys(std::uint64_t from, std::uint64_t until, std::set<Key> keys) {
-  holds_.push_back({from, until, std::move(keys)});
+  std::uint16_t bits = 0;
+  for (const Key key : keys) bits |= std::uint16_t(1u << static_cast<unsigned>(key));
+  holds_.push_back({from, until, bits});
+}
+
+std::uint64_t HeadlessPlatform::MsUntilNextEvent(std::uint64_t longest) const {
+  const std::uint64_t now = clock_.Elapsed();
+  std::uint64_t next = now + longest;
+  const auto consider = [&](std::uint64_t at) {
+    if (at > now && at < next) next = at;
+  };
+  for (const Hold& hold : holds_) {
+    consider(hold.from);
+    consider(hold.until);
+  }
+  for (const AuthorPress& press : author_presses_) consider(press.at);
+  if (close_at_) consider(*close_at_);
+  consider(deadline_);
+  return next - now;
+}
+
+void HeadlessPlatform::Pace(std::uint32_t longest_ms) {
+  if (recording_pace_limits_) pace_limits_.push_back({clock_.Elapsed(), longest_ms});
+  const std::uint64_t now = clock_.Elapsed();
+  // Once the close is due, the run is only on its way to the pump that delivers it.
+  const bool closing = now >= deadline_ || (close_at_ && now >= *close_at_);
+  std::uint64_t step = 1;
+  if (pace_to_next_event_ && !closing) {
+    step = std::max<std::uint64_t>(1, MsUntilNextEvent(longest_ms));
+  }
+  clock_.Advance(std::uint32_t(step));
+  ++pace_count_;
 }
 
 void HeadlessPlatform::OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
@@ -94,7 +125,7 @@ bool HeadlessPlatform::QueryKey(Key key) {
   const std::uint64_t now = clock_.Elapsed();
   auto& last = last_query_[static_cast<std::size_t>(key)];
   const bool down = std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {
-    if (!hold.keys.contains(key)) return false;
+    if ((hold.keys & (1u << static_cast<unsigned>(key))) == 0) return false;
     const bool held_now = hold.from <= now && now < hold.until;
     // A press that began after the previous query of this key counts even when it is over.
     const bool pressed_since = hold.from <= now && (!last || hold.from > *last);

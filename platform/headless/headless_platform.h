@@ -106,6 +106,12 @@ class HeadlessPlatform : public Platform {
   // so a script that loops without waiting (a "/go" back to its own label) is bounded only by
   // this.
   void SetPumpLimit(std::uint64_t pumps) { pump_limit_ = pumps; }
+  // From the call on, a pace lets as much virtual time pass as it is allowed, as a desktop's
+  // pace sleeps while nothing happens, but never past the next thing scripted (a key held or
+  // let go, a close, an author key, the deadline): a run then takes the same turns a desktop
+  // run takes, rather than one a millisecond. Off by default, so a test can count the turns of
+  // a wait.
+  void SetPaceToNextEvent() { pace_to_next_event_ = true; }
   HeadlessMusicDevice& HeadlessMusic() { return music_; }
   // Called at the start of every PumpEvents and QueryKey, before the call works out its
   // answer: a driver that follows the program as it runs (the replay) learns there that the
@@ -153,13 +159,10 @@ class HeadlessPlatform : public Platform {
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override { return clock_.Now(); }
-  // Every pace moves the virtual clock by one millisecond, whatever it was allowed: the waits
-  // loop until their time has passed, so only the number of turns changes with the clock's step.
-  void Pace(std::uint32_t longest_ms) override {
-    if (recording_pace_limits_) pace_limits_.push_back({clock_.Elapsed(), longest_ms});
-    clock_.Advance(1);
-    ++pace_count_;
-  }
+  // Every pace moves the virtual clock by one millisecond, whatever it was allowed, unless
+  // SetPaceToNextEvent was called: the waits loop until their time has passed, so only the
+  // number of turns changes with the clock's step.
+  void Pace(std::uint32_t longest_ms) override;
   // A test that lets time pass by hand, as any pace does.
   void Pace() { Pace(0); }
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
@@ -171,8 +174,10 @@ class HeadlessPlatform : public Platform {
   struct Hold {
     std::uint64_t from;
     std::uint64_t until;
-    std::set<Key> keys;
+    std::uint16_t keys;  // bit i: Key(i)
   };
+  // Milliseconds from now to the next scripted event, at most `longest`.
+  std::uint64_t MsUntilNextEvent(std::uint64_t longest) const;
 
   HeadlessClock clock_;
   HeadlessMusicDevice music_;
@@ -201,6 +206,7 @@ class HeadlessPlatform : public Platform {
   std::uint64_t pump_count_ = 0;
   std::uint64_t pace_count_ = 0;
   bool recording_pace_limits_ = false;
+  bool pace_to_next_event_ = false;
   std::vector<PaceLimit> pace_limits_;
   std::vector<RecordedMessageBox> message_boxes_;
   std::vector<RecordedWave> waves_;

@@ -11,6 +11,8 @@
 // previous hold's start (10 ms steps), the length (4 ms steps, plus 4 ms) and the keys held
 // (two bytes, little-endian, bit i the key platform::Key(i)). The rest is kiv_sce.txt.
 
+#include <sanitizer/lsan_interface.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -19,6 +21,7 @@
 
 #include "demo_folder.h"
 #include "fuzz_support.h"
+#include "handheld/glyph_font.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/monitor.h"
 #include "tools/midi_writer.h"
@@ -29,7 +32,7 @@ using kiv::fuzz::Violated;
 using kiv::platform::Key;
 
 constexpr std::uint64_t kDeadlineMs = 10'000;
-constexpr std::uint64_t kPumpLimit = 20'000;
+constexpr std::uint64_t kPumpLimit = 5'000;
 constexpr std::size_t kHoldBytes = 4;
 constexpr int kKeyCount = 9;
 
@@ -38,6 +41,43 @@ using kiv::fuzz::DemoFolder;
 const std::filesystem::path& ScenarioFolder() {
   static const DemoFolder folder;
   return folder.path();
+}
+
+// The text face is opened once per process, as a program that plays one run after another
+// keeps it: opening the font for every input was most of what an input cost. Glyphs are the
+// same whichever run made them, so no input reaches the next through them.
+//
+// Looking up the font loads fontconfig's configuration, which loses a few small blocks that
+// nothing can free; allocations made under this one lookup are not reported as leaks. The unit
+// tests, which open the font for every run, still report any font object our code forgets.
+//
+// Every character the interpreter can print is rasterised up front, at the one size it prints
+// in: a glyph first drawn under some input would stay in the shared cache, and libFuzzer,
+// seeing more allocations than frees, would check that input for leaks, which costs more than
+// the input itself.
+kiv::handheld::GlyphFont& SharedFont() {
+  static kiv::handheld::GlyphFont* const font = [] {
+    const __lsan::ScopedDisabler load_once;
+    static kiv::handheld::GlyphFont opened;
+    return &opened;
+  }();
+  static const bool warmed = [] {
+    constexpr int kPrintedPoints = 13;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+      const char single = char(byte);
+      font->GlyphFor(std::string_view(&single, 1), kPrintedPoints);
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (lead > 0x9F && lead < 0xE0) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        const char pair[2] = {char(lead), char(trail)};
+        font->GlyphFor(std::string_view(pair, 2), kPrintedPoints);
+      }
+    }
+    return true;
+  }();
+  (void)warmed;
+  return *font;
 }
 
 std::set<Key> KeysOf(unsigned bits) {
@@ -60,6 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kiv::platform::HeadlessPlatform platform(clock_choice == 0 ? 0 : 0u - clock_choice * 97u);
   platform.SetDeadline(kDeadlineMs);
   platform.SetPumpLimit(kPumpLimit);
+  // Waits take the turns a desktop's waits take, not one a virtual millisecond: a run that
+  // ends at the error screen's wait for A costs a few turns, not ten thousand.
+  platform.SetPaceToNextEvent();
   std::uint64_t from = 0;
   for (unsigned i = 0; i < hold_count && at + kHoldBytes <= size; ++i, at += kHoldBytes) {
     from += std::uint64_t(data[at]) * 10;
@@ -71,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ignored;
   std::filesystem::remove(folder / "kivdata.dat", ignored);  // each input starts unsaved
 
-  const int status = kiv::scenario::RunMonitor(platform, folder);
+  const int status = kiv::scenario::RunMonitor(platform, folder, {}, {}, &SharedFont());
 
   // The bounds end the run through the close request of the pump that reaches them; a pad
   // poll may let a millisecond or two pass before that pump.
