@@ -1,12 +1,12 @@
 #include "author/replay_output.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
+#include "platform/file_read.h"
+#include "platform/file_replace.h"
 #include "platform/png/png_image.h"
 #include "scenario/module1.h"
 
@@ -154,16 +154,24 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
   for (const auto& entry : fs::directory_iterator(fs::u8path(*compare_with), error)) {
     const std::string name = Utf8FromPath(entry.path().filename());
     if (!IsStopFileName(name)) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    old_pictures_[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One that cannot be read (or is no regular file) is kept as no bytes at all, which the
+    // comparison then reports as unreadable.
+    try {
+      old_pictures_[name] = platform::ReadFileContents(entry.path());
+    } catch (const platform::FileReadError&) {
+      old_pictures_[name].clear();
+    }
   }
 }
 
 bool ReplayOutput::Prepare(std::string& error) {
   std::error_code code;
   fs::create_directories(folder_, code);
-  if (!fs::is_directory(folder_, code)) {
-    error = "the folder " + shown_folder_ + " cannot be made";
+  if (!code && !fs::is_directory(folder_, code) && !code) {
+    code = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (code) {
+    error = "the folder " + shown_folder_ + " cannot be made: " + code.message();
     return false;
   }
   for (const auto& entry : fs::directory_iterator(folder_, code)) {
@@ -177,15 +185,25 @@ bool ReplayOutput::Prepare(std::string& error) {
 
 bool ReplayOutput::WriteFile(const std::string& name, const std::string& bytes,
                              std::string& error) {
-  std::ofstream out(folder_ / fs::u8path(name), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out || bytes.empty()) {
-    error = "cannot write " + shown_folder_ + "/" + name;
+  try {
+    platform::ReplaceFileContents(folder_ / fs::u8path(name), bytes);
+  } catch (const platform::FileReplaceError& failure) {
+    error = "cannot write " + shown_folder_ + "/" + name + ": " + failure.what();
     return false;
   }
   written_.push_back(shown_folder_ + "/" + name);
   return true;
+}
+
+bool ReplayOutput::WritePicture(const std::string& name, const RasterImage& picture,
+                                std::string& error) {
+  const std::string png = platform::EncodePng(picture);
+  if (png.empty()) {
+    error = "cannot write " + shown_folder_ + "/" + name + ": " +
+            platform::PngRefusal(picture).value_or("the memory ran out while it was encoded");
+    return false;
+  }
+  return WriteFile(name, png, error);
 }
 
 std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterImage& picture) {
@@ -237,7 +255,7 @@ bool ReplayOutput::AddPath(const PathRun& path, const ReplayScript& script, std:
     const std::string name = StopFileName(screens_, stop.label);
     const RasterImage& picture = stop.picture;
     const RasterImage written = Zoomed(picture, zoom_);
-    if (!WriteFile(name, platform::EncodePng(written), error)) return false;
+    if (!WritePicture(name, written, error)) return false;
     std::string differs;
     if (compare_with_) {
       differs = CompareWithOld(name, written);
@@ -314,8 +332,7 @@ bool ReplayOutput::Finish(const std::string& title, const std::vector<std::strin
   }
   old_pictures_.clear();
   return WriteFile(std::string(kIndexName), IndexHtml(title, never_reached, notes), error) &&
-         WriteFile(std::string(kSheetName),
-                   platform::EncodePng(ContactSheet(thumbnails_, kSheetColumns)), error);
+         WritePicture(std::string(kSheetName), ContactSheet(thumbnails_, kSheetColumns), error);
 }
 
 }  // namespace kiv::author

@@ -9,8 +9,12 @@
 // What the user set up around the file is kept: a file reached through a symbolic link is
 // replaced where the link points, in that folder; a replaced file keeps its permissions; a
 // read-only file is not replaced at all (as on the systems where opening one for writing
-// fails). A leftover temporary entry of an earlier run, or a link planted under its name, is
-// removed and never written through. Two programs replacing the same file take turns.
+// fails). Only a regular file is ever replaced: a folder, a named pipe, a device or a socket
+// under the name is refused, and so is a link that leads to one of those or to nothing, so
+// that a link planted in a shared folder can neither have a device node replaced nor a file
+// made wherever it points. A plain name with nothing under it is a new file. A leftover
+// temporary entry of an earlier run, or a link planted under its name, is removed and never
+// written through. Two programs replacing the same file take turns.
 
 #include <cstddef>
 #include <filesystem>
@@ -32,7 +36,8 @@ class FileReplaceError : public std::runtime_error {
 class FileReplacement {
  public:
   // Creates the new file beside `file` (or beside the file a link named `file` leads to).
-  // Throws FileReplaceError when the file may not be replaced or the new one cannot be made.
+  // Throws FileReplaceError, the old file untouched, when it may not be replaced or the new
+  // one cannot be made.
   explicit FileReplacement(const std::filesystem::path& file);
   // Removes the new file unless it has been put in place.
   ~FileReplacement();

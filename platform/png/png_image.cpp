@@ -1,8 +1,10 @@
 #include "platform/png/png_image.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 // The implementations are compiled here, private to this file, so no other copy of stb in a
 // program can clash with them.
@@ -31,12 +33,24 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::string EncodePng(const RasterImage& image) {
+std::optional<std::string> PngRefusal(const RasterImage& image) {
   if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 3) ||
-      image.bytes.size() != std::size_t(image.width) * image.height * image.channels ||
-      image.width > INT_MAX / image.channels) {
-    return {};
+      image.bytes.size() != std::size_t(image.width) * image.height * image.channels) {
+    return "the picture's bytes do not make a picture of " + std::to_string(image.width) + " x " +
+           std::to_string(image.height) + " pixels";
   }
+  // The encoder counts the filtered rows in an int; past that it would overflow.
+  const std::uint64_t filtered = (std::uint64_t(image.width) * std::uint64_t(image.channels) + 1) *
+                                 std::uint64_t(image.height);
+  if (filtered > std::uint64_t(INT_MAX)) {
+    return "the picture, " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+           " pixels, is too large to be encoded as PNG";
+  }
+  return std::nullopt;
+}
+
+std::string EncodePng(const RasterImage& image) {
+  if (PngRefusal(image)) return {};
   std::string png;
   if (stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, image.channels,
                              image.bytes.data(), image.width * image.channels) == 0) {
