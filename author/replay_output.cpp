@@ -186,7 +186,9 @@ bool ReplayOutput::Prepare(std::string& error) {
 bool ReplayOutput::WriteFile(const std::string& name, const std::string& bytes,
                              std::string& error) {
   try {
-    platform::ReplaceFileContents(folder_ / fs::u8path(name), bytes);
+    // A replay is made again in a moment: its files are not flushed one by one.
+    platform::ReplaceFileContents(folder_ / fs::u8path(name), bytes,
+                                  platform::Flush::LeftToTheSystem);
   } catch (const platform::FileReplaceError& failure) {
     error = "cannot write " + shown_folder_ + "/" + name + ": " + failure.what();
     return false;

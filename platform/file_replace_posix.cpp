@@ -131,7 +131,8 @@ struct FileReplacement::SystemState {
   }
 };
 
-FileReplacement::FileReplacement(const fs::path& file) : system_(std::make_unique<SystemState>()) {
+FileReplacement::FileReplacement(const fs::path& file, Flush flush)
+    : system_(std::make_unique<SystemState>()), flush_(flush) {
   const LinkEnd end = FollowLinks(file);
   target_ = end.path;
   temporary_ = target_;
@@ -187,7 +188,7 @@ void FileReplacement::Write(std::span<const std::byte> bytes) {
     Fail("Cannot write " + temporary_.string(), system_->file < 0 ? EBADF : errno);
   }
   system_->written += bytes.size();
-  system_->StartWriteBack();
+  if (flush_ == Flush::ToDisk) system_->StartWriteBack();
 }
 
 void FileReplacement::Commit() {
@@ -198,7 +199,7 @@ void FileReplacement::Commit() {
   // that is shorter than what was written. A new file's size and blocks have to go to the
   // disk with it whichever flush is used, so fdatasync was measured no faster; fsync also
   // takes the permissions given above.
-  if (::fsync(file) != 0) {
+  if (flush_ == Flush::ToDisk && ::fsync(file) != 0) {
     const int error = errno;
     ::close(file);
     Fail("Cannot write " + temporary_.string(), error);
@@ -210,11 +211,11 @@ void FileReplacement::Commit() {
   committed_ = true;
   // Makes the rename itself survive a crash of the machine. The new contents are in place by
   // now, so a folder that cannot be flushed does not fail the replacement.
-  if (system_->folder >= 0) ::fsync(system_->folder);
+  if (flush_ == Flush::ToDisk && system_->folder >= 0) ::fsync(system_->folder);
 }
 
-void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
-  FileReplacement replacement(file);
+void ReplaceFileContents(const fs::path& file, std::string_view bytes, Flush flush) {
+  FileReplacement replacement(file, flush);
   replacement.Write(bytes);
   replacement.Commit();
 }

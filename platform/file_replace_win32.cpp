@@ -176,8 +176,8 @@ struct FileReplacement::SystemState {
   }
 };
 
-FileReplacement::FileReplacement(const fs::path& file)
-    : target_(FollowLinks(file)), system_(std::make_unique<SystemState>()) {
+FileReplacement::FileReplacement(const fs::path& file, Flush flush)
+    : target_(FollowLinks(file)), system_(std::make_unique<SystemState>()), flush_(flush) {
   temporary_ = target_;
   temporary_ += ".tmp";
 
@@ -236,19 +236,21 @@ void FileReplacement::Commit() {
   if (!file.Open()) Fail("Cannot write " + Shown(temporary_), ERROR_INVALID_HANDLE);
   // The data reaches the disk before the name does, so a crash never leaves a named file
   // that is shorter than what was written.
-  if (!FlushFileBuffers(file.Get())) Fail("Cannot write " + Shown(temporary_), GetLastError());
+  if (flush_ == Flush::ToDisk && !FlushFileBuffers(file.Get())) {
+    Fail("Cannot write " + Shown(temporary_), GetLastError());
+  }
   if (!file.Close()) Fail("Cannot write " + Shown(temporary_), GetLastError());
   // Write-through: the call returns only once the rename itself is on the disk.
-  if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD through = flush_ == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0;
+  if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | through)) {
     Fail("Cannot replace " + Shown(target_) + " with " + Shown(temporary_.filename()),
          GetLastError());
   }
   committed_ = true;
 }
 
-void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
-  FileReplacement replacement(file);
+void ReplaceFileContents(const fs::path& file, std::string_view bytes, Flush flush) {
+  FileReplacement replacement(file, flush);
   replacement.Write(bytes);
   replacement.Commit();
 }
