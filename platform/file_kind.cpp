@@ -35,11 +35,13 @@ std::optional<std::string> ReplaceRefusal(bool through_link, FileKind kind,
     if (kind == FileKind::Missing) return std::nullopt;
     return ReadRefusal(kind);
   }
-  std::string link = "it is a link";
-  if (!link_target.empty()) link += " to " + std::string(link_target);
-  if (kind == FileKind::Missing) {
-    return link + (link_target.empty() ? " that leads to no file" : ", which does not exist");
+  if (link_target.empty()) {
+    if (kind == FileKind::Missing) return "it is a link that leads to no file";
+    if (kind == FileKind::Other) return "it is a link to something other than a file";
+    return "it is a link to " + std::string(DescribeKind(kind)) + ", not to a file";
   }
+  const std::string link = "it is a link to " + std::string(link_target);
+  if (kind == FileKind::Missing) return link + ", which does not exist";
   if (kind == FileKind::Other) return link + ", which is not a file";
   return link + ", which is " + std::string(DescribeKind(kind)) + ", not a file";
 }
