@@ -1,5 +1,6 @@
 #include "platform/png/png_image.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -34,17 +35,18 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 std::optional<std::string> PngRefusal(const RasterImage& image) {
+  const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+  // The encoder counts the filtered rows, a filter byte before each, in an int; past that its
+  // count would overflow.
+  const std::uint64_t filtered =
+      (std::uint64_t(std::max(image.width, 0)) * std::uint64_t(std::max(image.channels, 0)) + 1) *
+      std::uint64_t(std::max(image.height, 0));
+  if (filtered > std::uint64_t(INT_MAX)) {
+    return "the picture, " + size + " pixels, is too large to be encoded as PNG";
+  }
   if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 3) ||
       image.bytes.size() != std::size_t(image.width) * image.height * image.channels) {
-    return "the picture's bytes do not make a picture of " + std::to_string(image.width) + " x " +
-           std::to_string(image.height) + " pixels";
-  }
-  // The encoder counts the filtered rows in an int; past that it would overflow.
-  const std::uint64_t filtered = (std::uint64_t(image.width) * std::uint64_t(image.channels) + 1) *
-                                 std::uint64_t(image.height);
-  if (filtered > std::uint64_t(INT_MAX)) {
-    return "the picture, " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-           " pixels, is too large to be encoded as PNG";
+    return "the picture's bytes do not make a picture of " + size + " pixels";
   }
   return std::nullopt;
 }

@@ -139,6 +139,22 @@ TEST(AuthorPrograms, TheReplayWritesNoFileThroughALinkPlantedInItsFolder) {
   EXPECT_EQ(Entries(folder.path() / "elsewhere"), std::vector<fs::path>{pipe.path()});
 }
 
+// The pictures of a previous replay are read as the script is: one that is a named pipe
+// would have kept the comparison waiting; it is told as unreadable.
+TEST(AuthorPrograms, AnOldPictureThatIsNoFileIsComparedAsUnreadable) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", kScript);
+  fs::create_directory(folder.path() / "old");
+  NamedPipe pipe(folder.path() / "old/0001-init.png");
+  const ProgramRun run = RunIn(folder.path(), kReplay + " --compare old");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("differs: replay/0001-init.png: the previous 0001-init.png cannot be "
+                            "read\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(pipe.KeptAReaderWaiting());
+}
+
 // Under a file-size limit a write fails instead of the system ending the program: the map's
 // old file stays, the replay names the file, and both say why.
 TEST(AuthorPrograms, AFileSizeLimitIsReportedAndLeavesNoHalfFile) {
