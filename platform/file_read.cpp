@@ -34,17 +34,16 @@ FileReadError::FileReadError(const std::filesystem::path& file, Step step, Cause
 
 std::string ReadFileContents(const std::filesystem::path& file, std::uintmax_t largest) {
   FileReader reader(file);
-  const auto too_large = [&](std::uintmax_t size) {
+  const auto too_large = [&] {
     return FileReadError(file, FileReadError::Step::Read, FileReadError::Cause::System,
-                         "it has " + std::to_string(size) + " bytes, more than " +
-                             std::to_string(largest) + " that are read");
+                         "it has more than " + std::to_string(largest) + " bytes");
   };
   const auto out_of_memory = [&] {
     return FileReadError(
         file, FileReadError::Step::Read, FileReadError::Cause::System,
         "its " + std::to_string(reader.Size()) + " bytes are more than the memory left can hold");
   };
-  if (reader.Size() > largest) throw too_large(reader.Size());
+  if (reader.Size() > largest) throw too_large();
   std::string text;
   try {
     // One read of the size the file has, straight into the text; then on to the end of a
@@ -55,7 +54,7 @@ std::string ReadFileContents(const std::filesystem::path& file, std::uintmax_t l
       if (text.size() >= largest) {
         char one = 0;
         if (reader.Read(std::span(&one, 1)) == 0) break;
-        throw too_large(text.size() + 1);
+        throw too_large();
       }
       const std::uintmax_t room = std::min<std::uintmax_t>(kGrowth, largest - text.size());
       text.resize(text.size() + std::size_t(room));

@@ -125,8 +125,7 @@ TEST(FileRead, ReadsAFileToItsEndThroughItsLinksUpToTheLargestAsked) {
     ReadFileContents(file, bytes.size() - 1);
     ADD_FAILURE() << "read past the largest asked";
   } catch (const FileReadError& error) {
-    EXPECT_NE(error.reason().find(std::to_string(bytes.size()) + " bytes"), std::string::npos)
-        << error.what();
+    EXPECT_EQ(error.reason(), "it has more than " + std::to_string(bytes.size() - 1) + " bytes");
   }
 
   FileReader reader(file);
@@ -139,6 +138,24 @@ TEST(FileRead, ReadsAFileToItsEndThroughItsLinksUpToTheLargestAsked) {
   EXPECT_EQ(reader.Read(std::span(rest)), 0u);
   reader.Close();
 }
+
+#if !defined(_WIN32)
+// A file that holds more than its size said when it was opened (one that grew, or one of the
+// system's own whose size is 0) is read on to its end, and the largest asked still holds.
+TEST(FileRead, ReadsOnPastTheSizeTheFileHadWhenOpened) {
+  const fs::path file = "/proc/self/status";
+  ASSERT_EQ(fs::file_size(file), 0u);
+  const std::string status = ReadFileContents(file);
+  EXPECT_EQ(status.rfind("Name:", 0), 0u) << status;
+  EXPECT_NE(status.find("\nPid:"), std::string::npos) << status;
+  try {
+    ReadFileContents(file, 10);
+    ADD_FAILURE() << "read past the largest asked";
+  } catch (const FileReadError& error) {
+    EXPECT_EQ(error.reason(), "it has more than 10 bytes");
+  }
+}
+#endif
 
 // The rules themselves, the same on every system: what is read, what is replaced, and how
 // each refusal is told.
