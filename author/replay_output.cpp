@@ -113,6 +113,16 @@ std::size_t Utf8Prefix(std::string_view text, std::size_t limit) {
   return end;
 }
 
+// Makes the folder where need be; why it cannot be had, or nothing once it is there. An entry
+// in its place that is no folder (a file, a link that leads nowhere) is never made over.
+std::optional<std::string> WhyNoFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return error.message();
+  if (!fs::is_directory(folder, error)) return error ? error.message() : "it is no folder";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string FileNameOfLabel(std::string_view shift_jis_label) {
@@ -165,15 +175,11 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
 }
 
 bool ReplayOutput::Prepare(std::string& error) {
-  std::error_code code;
-  fs::create_directories(folder_, code);
-  if (!code && !fs::is_directory(folder_, code) && !code) {
-    code = std::make_error_code(std::errc::not_a_directory);
-  }
-  if (code) {
-    error = "the folder " + shown_folder_ + " cannot be made: " + code.message();
+  if (const std::optional<std::string> why = WhyNoFolder(folder_)) {
+    error = "the folder " + shown_folder_ + " cannot be made: " + *why;
     return false;
   }
+  std::error_code code;
   for (const auto& entry : fs::directory_iterator(folder_, code)) {
     const std::string name = Utf8FromPath(entry.path().filename());
     if (IsStopFileName(name) || name == kIndexName || name == kSheetName) {

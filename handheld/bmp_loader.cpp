@@ -2,7 +2,6 @@
 
 #include "handheld/bmp_loader.h"
 
-#include <optional>
 #include <vector>
 
 #include "common/utf8_path.h"

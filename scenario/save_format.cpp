@@ -202,12 +202,6 @@ std::optional<SaveContents> ParseSave(std::string_view bytes, bool complete,
 }
 
 SaveContents ReadSave(const std::filesystem::path& file) {
-  const auto failure = [&](const platform::FileReadError& error) {
-    const bool opening = error.step() == platform::FileReadError::Step::Open;
-    return ScenarioFailure(Utf8FromPath(file) +
-                           (opening ? " cannot be opened: " : " cannot be read: ") +
-                           error.reason());
-  };
   try {
     platform::FileReader reader(file);
     const std::string name = Utf8FromPath(file.filename());
@@ -223,7 +217,9 @@ SaveContents ReadSave(const std::filesystem::path& file) {
       piece.resize(std::min<std::size_t>(piece.size() * 2, 1 << 20));
     }
   } catch (const platform::FileReadError& error) {
-    throw failure(error);
+    const bool opening = error.step() == platform::FileReadError::Step::Open;
+    throw ScenarioFailure(Utf8FromPath(file) +
+                          (opening ? " cannot be opened: " : " cannot be read: ") + error.reason());
   }
 }
 
