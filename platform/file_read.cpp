@@ -3,9 +3,9 @@
 
 #include "platform/file_read.h"
 
-#include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "common/utf8_path.h"
 
@@ -19,9 +19,8 @@ std::string Described(const std::filesystem::path& file, FileReadError::Step ste
          Utf8FromPath(file) + ": " + reason;
 }
 
-// Larger pieces than this are not asked for at once: a file that grows while it is read
-// grows the text by steps.
-constexpr std::size_t kGrowth = std::size_t{1} << 20;
+// What is read at a time past the size a file had when it was opened.
+constexpr std::size_t kPiece = 64 * 1024;
 
 }  // namespace
 
@@ -46,23 +45,19 @@ std::string ReadFileContents(const std::filesystem::path& file, std::uintmax_t l
   if (reader.Size() > largest) throw too_large();
   std::string text;
   try {
-    // One read of the size the file has, straight into the text; then on to the end of a
-    // file that has grown meanwhile.
+    // One read of the size the file has, straight into the text; then, should it hold more
+    // (it grew meanwhile, or it is one of the system's files that say 0), on to its end piece
+    // by piece, the text growing only when there is more to add.
     text.resize(std::size_t(reader.Size()));
-    std::size_t filled = reader.Read(std::span(text));
-    while (filled == text.size()) {
-      if (text.size() >= largest) {
-        char one = 0;
-        if (reader.Read(std::span(&one, 1)) == 0) break;
-        throw too_large();
+    text.resize(reader.Read(std::span(text)));
+    if (text.size() == reader.Size()) {
+      std::vector<char> piece(kPiece);
+      for (std::size_t count; (count = reader.Read(std::span(piece))) > 0;) {
+        if (count > largest - text.size()) throw too_large();
+        text.append(piece.data(), count);
+        if (count < piece.size()) break;
       }
-      const std::uintmax_t room = std::min<std::uintmax_t>(kGrowth, largest - text.size());
-      text.resize(text.size() + std::size_t(room));
-      const std::size_t more = reader.Read(std::span(text).subspan(filled));
-      if (more == 0) break;
-      filled += more;
     }
-    text.resize(filled);
   } catch (const std::bad_alloc&) {
     throw out_of_memory();
   } catch (const std::length_error&) {
