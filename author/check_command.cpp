@@ -1,11 +1,11 @@
 #include "author/check_command.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "author/scenario_map.h"
 #include "common/utf8_path.h"
+#include "platform/file_replace.h"
 #include "scenario/module1.h"
 
 namespace kiv::author {
@@ -67,11 +67,11 @@ CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const Midi
                                      : 0,
                FormatReport(result, script_name)};
   if (graph && !result.unreadable) {
-    std::ofstream out(PathFromUtf8(*graph), std::ios::binary | std::ios::trunc);
-    out << ScenarioMapDot(result.walk);
-    out.close();
-    if (!out) {
-      run.report += "kiv_check: the map cannot be written to " + *graph + "\n";
+    try {
+      platform::ReplaceFileContents(PathFromUtf8(*graph), ScenarioMapDot(result.walk));
+    } catch (const platform::FileReplaceError& failure) {
+      run.report +=
+          "kiv_check: the map cannot be written to " + *graph + ": " + failure.what() + "\n";
       run.exit_status = 2;
     }
   }

@@ -1,12 +1,12 @@
 #include "author/media_checks.h"
 
-#include <fstream>
 #include <system_error>
 
 #include "common/file_name_map.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "handheld/bmp_loader.h"
+#include "platform/file_read.h"
 
 namespace kiv::author {
 
@@ -61,13 +61,12 @@ bool FoundInAnotherCase(const std::filesystem::path& mapped,
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size > kMaxMusicFileBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes(std::size_t(size), 0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
-  return bytes;
+  try {
+    const std::string bytes = platform::ReadFileContents(file, kMaxMusicFileBytes);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  } catch (const platform::FileReadError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace

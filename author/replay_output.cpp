@@ -1,12 +1,12 @@
 #include "author/replay_output.h"
 
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
+#include "platform/file_read.h"
+#include "platform/file_replace.h"
 #include "platform/png/png_image.h"
 #include "scenario/module1.h"
 
@@ -113,6 +113,16 @@ std::size_t Utf8Prefix(std::string_view text, std::size_t limit) {
   return end;
 }
 
+// Makes the folder where need be; why it cannot be had, or nothing once it is there. An entry
+// in its place that is no folder (a file, a link that leads nowhere) is never made over.
+std::optional<std::string> WhyNoFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return error.message();
+  if (!fs::is_directory(folder, error)) return error ? error.message() : "it is no folder";
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string FileNameOfLabel(std::string_view shift_jis_label) {
@@ -154,18 +164,22 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
   for (const auto& entry : fs::directory_iterator(fs::u8path(*compare_with), error)) {
     const std::string name = Utf8FromPath(entry.path().filename());
     if (!IsStopFileName(name)) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    old_pictures_[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One that cannot be read (or is no regular file) is kept as no bytes at all, which the
+    // comparison then reports as unreadable.
+    try {
+      old_pictures_[name] = platform::ReadFileContents(entry.path());
+    } catch (const platform::FileReadError&) {
+      old_pictures_[name].clear();
+    }
   }
 }
 
 bool ReplayOutput::Prepare(std::string& error) {
-  std::error_code code;
-  fs::create_directories(folder_, code);
-  if (!fs::is_directory(folder_, code)) {
-    error = "the folder " + shown_folder_ + " cannot be made";
+  if (const std::optional<std::string> why = WhyNoFolder(folder_)) {
+    error = "the folder " + shown_folder_ + " cannot be made: " + *why;
     return false;
   }
+  std::error_code code;
   for (const auto& entry : fs::directory_iterator(folder_, code)) {
     const std::string name = Utf8FromPath(entry.path().filename());
     if (IsStopFileName(name) || name == kIndexName || name == kSheetName) {
@@ -177,15 +191,27 @@ bool ReplayOutput::Prepare(std::string& error) {
 
 bool ReplayOutput::WriteFile(const std::string& name, const std::string& bytes,
                              std::string& error) {
-  std::ofstream out(folder_ / fs::u8path(name), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out || bytes.empty()) {
-    error = "cannot write " + shown_folder_ + "/" + name;
+  try {
+    // A replay is made again in a moment: its files are not flushed one by one.
+    platform::ReplaceFileContents(folder_ / fs::u8path(name), bytes,
+                                  platform::Flush::LeftToTheSystem);
+  } catch (const platform::FileReplaceError& failure) {
+    error = "cannot write " + shown_folder_ + "/" + name + ": " + failure.what();
     return false;
   }
   written_.push_back(shown_folder_ + "/" + name);
   return true;
+}
+
+bool ReplayOutput::WritePicture(const std::string& name, const RasterImage& picture,
+                                std::string& error) {
+  const std::string png = platform::EncodePng(picture);
+  if (png.empty()) {
+    error = "cannot write " + shown_folder_ + "/" + name + ": " +
+            platform::PngRefusal(picture).value_or("the memory ran out while it was encoded");
+    return false;
+  }
+  return WriteFile(name, png, error);
 }
 
 std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterImage& picture) {
@@ -237,7 +263,7 @@ bool ReplayOutput::AddPath(const PathRun& path, const ReplayScript& script, std:
     const std::string name = StopFileName(screens_, stop.label);
     const RasterImage& picture = stop.picture;
     const RasterImage written = Zoomed(picture, zoom_);
-    if (!WriteFile(name, platform::EncodePng(written), error)) return false;
+    if (!WritePicture(name, written, error)) return false;
     std::string differs;
     if (compare_with_) {
       differs = CompareWithOld(name, written);
@@ -314,8 +340,7 @@ bool ReplayOutput::Finish(const std::string& title, const std::vector<std::strin
   }
   old_pictures_.clear();
   return WriteFile(std::string(kIndexName), IndexHtml(title, never_reached, notes), error) &&
-         WriteFile(std::string(kSheetName),
-                   platform::EncodePng(ContactSheet(thumbnails_, kSheetColumns)), error);
+         WritePicture(std::string(kSheetName), ContactSheet(thumbnails_, kSheetColumns), error);
 }
 
 }  // namespace kiv::author

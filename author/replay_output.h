@@ -70,7 +70,10 @@ class ReplayOutput {
     std::vector<Entry> stops;
   };
 
+  // Each file through a crash-safe replacement; false, with the file and the reason, when it
+  // cannot be written.
   bool WriteFile(const std::string& name, const std::string& bytes, std::string& error);
+  bool WritePicture(const std::string& name, const RasterImage& picture, std::string& error);
   std::string CompareWithOld(const std::string& name, const RasterImage& picture);
   std::string IndexHtml(const std::string& title, const std::vector<std::string>& never_reached,
                         const std::vector<std::string>& notes) const;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "author/loop_check.h"
@@ -253,9 +251,11 @@ CheckResult CheckScenario(const std::filesystem::path& folder, const MidiReader&
   CheckResult result;
   const std::filesystem::path script = InFolder(folder, scenario::kScriptFileName);
   std::vector<ScriptField> fields;
+  std::string bytes;
   try {
     scenario::ScriptReader reader;
     reader.Open(script);
+    bytes = reader.Text();
     while (!reader.AtEnd()) {
       std::string text(reader.ReadFieldView());
       fields.push_back({std::move(text), reader.FieldLine()});
@@ -264,8 +264,6 @@ CheckResult CheckScenario(const std::filesystem::path& folder, const MidiReader&
     result.unreadable = failure.what();
     return result;
   }
-  std::ifstream stream(script, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 
   result.walk = WalkScript(std::move(fields));
   Checker checker(folder, midi, result);

@@ -1,35 +1,31 @@
 #include "encoder/byte_reader.h"
 
-#include <cerrno>
+#include <utility>
 
 namespace kiv::encoder {
 
-ByteReader::ByteReader(const std::filesystem::path& path)
-    : name_(DisplayName(path)), buffer_(kBlockSize) {
-  errno = 0;
-  file_ = OpenFile(path, "rb");
-  if (!file_) throw EncodeError("Cannot open " + name_ + ": " + SystemErrorText(errno));
-  // The buffer here is the only one: the stream hands each block straight through.
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-}
+ByteReader::ByteReader(platform::FileReader file, std::string name)
+    : name_(std::move(name)), file_(std::move(file)), buffer_(kBlockSize) {}
 
 std::span<const std::uint8_t> ByteReader::Ready() {
-  if (taken_ == filled_ && file_) {
-    errno = 0;
-    filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
-    taken_ = 0;
-    if (std::ferror(file_.get())) {
-      throw EncodeError("Cannot read " + name_ + ": " + SystemErrorText(errno));
+  if (taken_ == filled_ && open_) {
+    try {
+      filled_ = file_.Read(std::span(buffer_));
+    } catch (const platform::FileReadError& error) {
+      throw EncodeError("Cannot read " + name_ + ": " + error.reason());
     }
+    taken_ = 0;
   }
   return std::span(buffer_.data() + taken_, filled_ - taken_);
 }
 
 void ByteReader::Close() {
-  if (!file_) return;
-  errno = 0;
-  if (std::fclose(file_.release()) != 0) {
-    throw EncodeError("Cannot close " + name_ + ": " + SystemErrorText(errno));
+  if (!open_) return;
+  open_ = false;
+  try {
+    file_.Close();
+  } catch (const platform::FileReadError& error) {
+    throw EncodeError("Cannot close " + name_ + ": " + error.reason());
   }
 }
 

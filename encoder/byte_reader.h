@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "encoder/file_io.h"
+#include "platform/file_read.h"
 
 namespace kiv::encoder {
 
@@ -20,8 +20,8 @@ class ByteReader {
   // together, large enough that the system is called rarely: the fastest size measured.
   static constexpr std::size_t kBlockSize = 64 * 1024;
 
-  // Opens the file for reading bytes from its first one. Throws EncodeError when it cannot.
-  explicit ByteReader(const std::filesystem::path& path);
+  // Reads the opened file from its first byte; `name` is how failures name it.
+  ByteReader(platform::FileReader file, std::string name);
 
   // The bytes read but not taken yet. When none are left it reads the next block; it is empty
   // at the end of the file. Throws EncodeError when a read fails, so that an error is never
@@ -36,7 +36,8 @@ class ByteReader {
 
  private:
   std::string name_;
-  FileHandle file_;
+  platform::FileReader file_;
+  bool open_ = true;
   std::vector<std::uint8_t> buffer_;
   std::size_t filled_ = 0;
   std::size_t taken_ = 0;

@@ -1,9 +1,7 @@
 #include "encoder/scenario_encoder.h"
 
-#include <cerrno>
 #include <exception>
 #include <optional>
-#include <system_error>
 
 #include "common/app_folder.h"
 #include "encoder/byte_reader.h"
@@ -11,6 +9,7 @@
 #include "encoder/file_io.h"
 #include "encoder/key_stream.h"
 #include "encoder/kvz_format.h"
+#include "platform/file_read.h"
 
 namespace kiv::encoder {
 
@@ -28,16 +27,16 @@ struct Paths {
   std::filesystem::path encoded;
 };
 
-// The script is missing when it cannot be opened and the system knows of no file by its name.
-// Any other reason it cannot be opened is a failure of its own.
-bool ScriptIsMissing(const std::filesystem::path& script) {
-  errno = 0;
-  if (FileHandle probe = OpenFile(script, "r")) return false;
-  const int open_error = errno;
-  std::error_code status_error;
-  const auto status = std::filesystem::status(script, status_error);
-  if (status.type() == std::filesystem::file_type::not_found) return true;
-  throw EncodeError("Cannot open " + std::string(kScriptName) + ": " + SystemErrorText(open_error));
+// The script opened for reading; nothing when there is no file by its name, the one failure
+// that has a message of its own. Anything else under the name (a folder, a named pipe, a
+// device) is refused at once, before anything is written.
+std::optional<ByteReader> OpenScript(const std::filesystem::path& script) {
+  try {
+    return ByteReader(platform::FileReader(script), std::string(kScriptName));
+  } catch (const platform::FileReadError& error) {
+    if (error.missing()) return std::nullopt;
+    throw EncodeError("Cannot open " + std::string(kScriptName) + ": " + error.reason());
+  }
 }
 
 // Writes the header and the script under the running key into the sink, closes the script
@@ -58,9 +57,8 @@ void EncodeInto(ByteReader& script, ByteSink& sink) {
 }
 
 // Writes the complete new file and puts it in the old one's place.
-void Encode(const Paths& paths, const SinkOpener& open_sink) {
-  ByteReader script(paths.script);
-  std::unique_ptr<ByteSink> sink = open_sink(paths.encoded);
+void Encode(ByteReader& script, const std::filesystem::path& encoded, const SinkOpener& open_sink) {
+  std::unique_ptr<ByteSink> sink = open_sink(encoded);
   EncodeInto(script, *sink);
 }
 
@@ -86,8 +84,9 @@ int EncodeScenario(const std::filesystem::path& folder, Reporter& reporter,
   bool missing = false;
   std::optional<std::string> failure;
   try {
-    missing = ScriptIsMissing(paths.script);
-    if (!missing) Encode(paths, open_sink);
+    std::optional<ByteReader> script = OpenScript(paths.script);
+    missing = !script;
+    if (script) Encode(*script, paths.encoded, open_sink);
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {

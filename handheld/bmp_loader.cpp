@@ -2,32 +2,35 @@
 
 #include "handheld/bmp_loader.h"
 
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "common/utf8_path.h"
 #include "handheld/bmp_header.h"
+#include "platform/file_read.h"
 
 namespace kiv::handheld {
 
 Surface LoadBmp(const std::filesystem::path& file, std::string_view name_utf8) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (!std::filesystem::exists(status)) {
-    ThrowPictureError(name_utf8, "there is no such file (looked for " + Utf8FromPath(file) + ")");
-  }
-  if (std::filesystem::is_directory(status)) {
-    ThrowPictureError(name_utf8, "it is a folder, not a file");
-  }
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) ThrowPictureError(name_utf8, "the file cannot be read (" + error.message() + ")");
-  CheckPictureFileSize(size, name_utf8);
-  std::vector<std::uint8_t> bytes(size);
-  std::ifstream stream(file, std::ios::binary);
-  stream.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
-  if (!stream || std::uintmax_t(stream.gcount()) != size) {
-    ThrowPictureError(name_utf8, "the file cannot be read");
+  using platform::FileReadError;
+  std::vector<std::uint8_t> bytes;
+  try {
+    platform::FileReader reader(file);
+    CheckPictureFileSize(reader.Size(), name_utf8);
+    bytes.resize(std::size_t(reader.Size()));
+    if (reader.Read(std::span(bytes)) != bytes.size()) {
+      ThrowPictureError(name_utf8, "the file cannot be read (it became shorter while it was read)");
+    }
+  } catch (const FileReadError& error) {
+    switch (error.cause()) {
+      case FileReadError::Cause::Missing:
+        ThrowPictureError(name_utf8,
+                          "there is no such file (looked for " + Utf8FromPath(file) + ")");
+      case FileReadError::Cause::NotAFile:
+        ThrowPictureError(name_utf8, error.reason());
+      case FileReadError::Cause::System:
+        break;
+    }
+    ThrowPictureError(name_utf8, "the file cannot be read (" + error.reason() + ")");
   }
   return DecodeBmp(bytes, name_utf8);
 }

@@ -9,8 +9,12 @@
 // What the user set up around the file is kept: a file reached through a symbolic link is
 // replaced where the link points, in that folder; a replaced file keeps its permissions; a
 // read-only file is not replaced at all (as on the systems where opening one for writing
-// fails). A leftover temporary entry of an earlier run, or a link planted under its name, is
-// removed and never written through. Two programs replacing the same file take turns.
+// fails). Only a regular file is ever replaced: a folder, a named pipe, a device or a socket
+// under the name is refused, and so is a link that leads to one of those or to nothing, so
+// that a link planted in a shared folder can neither have a device node replaced nor a file
+// made wherever it points. A plain name with nothing under it is a new file. A leftover
+// temporary entry of an earlier run, or a link planted under its name, is removed and never
+// written through. Two programs replacing the same file take turns.
 
 #include <cstddef>
 #include <filesystem>
@@ -29,11 +33,19 @@ class FileReplaceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether the new file reaches the disk before it takes the old one's place. Files a user
+// keeps are flushed; files that are made again in a moment (the replay's hundreds of
+// pictures, where a flush each would cost about half again the replay's time) are left to the
+// system to write when it will: a crash of the program still never leaves half a file under
+// the name, but a power cut may leave one empty.
+enum class Flush { ToDisk, LeftToTheSystem };
+
 class FileReplacement {
  public:
   // Creates the new file beside `file` (or beside the file a link named `file` leads to).
-  // Throws FileReplaceError when the file may not be replaced or the new one cannot be made.
-  explicit FileReplacement(const std::filesystem::path& file);
+  // Throws FileReplaceError, the old file untouched, when it may not be replaced or the new
+  // one cannot be made.
+  explicit FileReplacement(const std::filesystem::path& file, Flush flush = Flush::ToDisk);
   // Removes the new file unless it has been put in place.
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
@@ -44,8 +56,8 @@ class FileReplacement {
   void Write(std::span<const std::byte> bytes);
   void Write(std::string_view bytes) { Write(std::as_bytes(std::span(bytes))); }
 
-  // Flushes the new file to the disk and puts it in the old one's place. Throws
-  // FileReplaceError when that fails; the old file is then untouched.
+  // Flushes the new file to the disk (unless asked not to) and puts it in the old one's place.
+  // Throws FileReplaceError when that fails; the old file is then untouched.
   void Commit();
 
   // The file that is replaced: `file`, or where its links lead.
@@ -58,10 +70,12 @@ class FileReplacement {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   std::unique_ptr<SystemState> system_;
+  Flush flush_;
   bool committed_ = false;
 };
 
 // The whole replacement in one call, for contents already in memory.
-void ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);
+void ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes,
+                         Flush flush = Flush::ToDisk);
 
 }  // namespace kiv::platform

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/file_kind.h"
+
 namespace kiv::platform {
 
 namespace {
@@ -38,15 +40,21 @@ std::string Reason(int error) {
 }
 
 // Where `file` leads once every symbolic link on the way has been followed; `file` itself when
-// it is no link. A link that leads nowhere leads to the file it names, as opening it would.
-fs::path FollowLinks(const fs::path& file) {
-  fs::path path = file;
+// it is no link.
+struct LinkEnd {
+  fs::path path;
+  bool through_link = false;
+};
+
+LinkEnd FollowLinks(const fs::path& file) {
+  LinkEnd end{file};
   for (int step = 0; step < kMaxLinks; ++step) {
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error)) || error) return path;
-    const fs::path next = fs::read_symlink(path, error);
-    if (error) Fail("Cannot follow the link " + path.string(), error.value());
-    path = next.is_absolute() ? next : path.parent_path() / next;
+    if (!fs::is_symlink(fs::symlink_status(end.path, error)) || error) return end;
+    const fs::path next = fs::read_symlink(end.path, error);
+    if (error) Fail("Cannot follow the link " + end.path.string(), error.value());
+    end.path = next.is_absolute() ? next : end.path.parent_path() / next;
+    end.through_link = true;
   }
   Fail("Cannot follow the link " + file.string(), ELOOP);
 }
@@ -123,15 +131,25 @@ struct FileReplacement::SystemState {
   }
 };
 
-FileReplacement::FileReplacement(const fs::path& file)
-    : target_(FollowLinks(file)), system_(std::make_unique<SystemState>()) {
+FileReplacement::FileReplacement(const fs::path& file, Flush flush)
+    : system_(std::make_unique<SystemState>()), flush_(flush) {
+  const LinkEnd end = FollowLinks(file);
+  target_ = end.path;
   temporary_ = target_;
   temporary_ += ".tmp";
 
   struct stat old {};
-  const bool exists = ::stat(target_.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) {
-    throw FileReplaceError("Cannot replace " + target_.string() + ": it is a folder");
+  const bool exists = ::lstat(target_.c_str(), &old) == 0;
+  const int look_error = exists ? 0 : errno;
+  // Only a regular file is replaced, or created where no link leads: a link to a device or
+  // to nothing would otherwise have the device node replaced, or a file made wherever it
+  // points. A name that cannot be looked at (a folder on the way that may not be searched)
+  // is left to the creation of the new file, which then fails with the system's reason.
+  const FileKind kind = exists ? KindOfPosixMode(old.st_mode)
+                        : (look_error == ENOENT || look_error == ENOTDIR) ? FileKind::Missing
+                                                                          : FileKind::Regular;
+  if (const auto refusal = ReplaceRefusal(end.through_link, kind, target_.string())) {
+    throw FileReplaceError("Cannot replace " + file.string() + ": " + *refusal);
   }
   // Read-only by its permissions even for a user whom the system lets write anyway.
   if (exists && ((old.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) {
@@ -170,7 +188,7 @@ void FileReplacement::Write(std::span<const std::byte> bytes) {
     Fail("Cannot write " + temporary_.string(), system_->file < 0 ? EBADF : errno);
   }
   system_->written += bytes.size();
-  system_->StartWriteBack();
+  if (flush_ == Flush::ToDisk) system_->StartWriteBack();
 }
 
 void FileReplacement::Commit() {
@@ -181,7 +199,7 @@ void FileReplacement::Commit() {
   // that is shorter than what was written. A new file's size and blocks have to go to the
   // disk with it whichever flush is used, so fdatasync was measured no faster; fsync also
   // takes the permissions given above.
-  if (::fsync(file) != 0) {
+  if (flush_ == Flush::ToDisk && ::fsync(file) != 0) {
     const int error = errno;
     ::close(file);
     Fail("Cannot write " + temporary_.string(), error);
@@ -193,11 +211,11 @@ void FileReplacement::Commit() {
   committed_ = true;
   // Makes the rename itself survive a crash of the machine. The new contents are in place by
   // now, so a folder that cannot be flushed does not fail the replacement.
-  if (system_->folder >= 0) ::fsync(system_->folder);
+  if (flush_ == Flush::ToDisk && system_->folder >= 0) ::fsync(system_->folder);
 }
 
-void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
-  FileReplacement replacement(file);
+void ReplaceFileContents(const fs::path& file, std::string_view bytes, Flush flush) {
+  FileReplacement replacement(file, flush);
   replacement.Write(bytes);
   replacement.Commit();
 }

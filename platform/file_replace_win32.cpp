@@ -9,8 +9,9 @@
 //   new file (closed before its rename) is one. The lock file is deleted with its last handle
 //   and let go when the process ends, however it ends, so it never outlives a run.
 // - Links: a target that is itself a reparse point (a symbolic link) is replaced where the
-//   system's own resolution of it leads (GetFinalPathNameByHandleW), so the link stays a link.
-//   A link that leads nowhere is replaced itself, by the new file. Links on the way to the
+//   system's own resolution of it leads (GetFinalPathNameByHandleW), so the link stays a link,
+//   but only when it leads to a regular file: a reparse point that leads to nothing, or to a
+//   folder, a device or a pipe, is refused, as on other systems. Links on the way to the
 //   target (a junction among its folders) need nothing: the system follows them.
 // - What the owner set up: a read-only target (FILE_ATTRIBUTE_READONLY) is refused; a hidden
 //   or system target stays so. Its access control list is not copied: the new file has the
@@ -20,12 +21,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "common/utf8_path.h"
-#include "common/wide_text.h"
+#include "platform/file_kind.h"
+#include "platform/system_reason.h"
 
 namespace kiv::platform {
 
@@ -41,23 +44,8 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-std::string Reason(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason(text ? text : L"", length);
-  if (text) LocalFree(text);
-  while (!reason.empty() &&
-         (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' ')) {
-    reason.pop_back();
-  }
-  if (reason.empty()) return "system error " + std::to_string(error);
-  return Utf8FromWide(reason);
-}
-
 [[noreturn]] void Fail(const std::string& what, DWORD error) {
-  throw FileReplaceError(what + ": " + Reason(error));
+  throw FileReplaceError(what + ": " + WindowsErrorText(error));
 }
 
 std::string Shown(const fs::path& path) {
@@ -96,31 +84,53 @@ std::wstring WithoutLongPrefix(std::wstring path) {
   return path;
 }
 
-// Where `file` leads when it is a reparse point that leads to something; `file` otherwise.
-fs::path FollowLinks(const fs::path& file) {
-  const DWORD attributes = GetFileAttributesW(file.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    return file;
-  }
-  Handle target(CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!target.Open()) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return file;
-    Fail("Cannot follow the link " + Shown(file), error);
-  }
+// The path the system resolves an open file's name to; nothing when it cannot say (a device
+// has none).
+std::optional<fs::path> FinalPath(HANDLE file) {
   std::wstring resolved(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(target.Get(), resolved.data(),
-                                                   DWORD(resolved.size()), VOLUME_NAME_DOS);
-    if (length == 0) Fail("Cannot follow the link " + Shown(file), GetLastError());
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, resolved.data(), DWORD(resolved.size()), VOLUME_NAME_DOS);
+    if (length == 0) return std::nullopt;
     if (length < resolved.size()) {
       resolved.resize(length);
       return WithoutLongPrefix(std::move(resolved));
     }
     resolved.resize(length);  // the size needed, with its terminating null
   }
+}
+
+// Where `file` leads when it is a reparse point; `file` otherwise. A reparse point that leads
+// to no regular file is refused here, before anything is made.
+fs::path FollowLinks(const fs::path& file) {
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return file;
+  }
+  const auto refuse_unless_regular = [&](FileKind kind, const std::string& where) {
+    if (const auto refusal = ReplaceRefusal(true, kind, where)) {
+      throw FileReplaceError("Cannot replace " + Shown(file) + ": " + *refusal);
+    }
+  };
+  Handle target(CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!target.Open()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      refuse_unless_regular(FileKind::Missing, {});
+    }
+    Fail("Cannot follow the link " + Shown(file), error);
+  }
+  // A device or a pipe has no file information; its type alone tells it.
+  BY_HANDLE_FILE_INFORMATION information{};
+  const DWORD end_attributes =
+      GetFileInformationByHandle(target.Get(), &information) ? information.dwFileAttributes : 0;
+  const FileKind kind = KindOfWindowsFile(end_attributes, GetFileType(target.Get()));
+  const std::optional<fs::path> end = FinalPath(target.Get());
+  refuse_unless_regular(kind, end ? Shown(*end) : std::string());
+  if (!end) Fail("Cannot follow the link " + Shown(file), GetLastError());
+  return *end;
 }
 
 bool WriteAll(HANDLE file, std::span<const std::byte> bytes) {
@@ -166,15 +176,16 @@ struct FileReplacement::SystemState {
   }
 };
 
-FileReplacement::FileReplacement(const fs::path& file)
-    : target_(FollowLinks(file)), system_(std::make_unique<SystemState>()) {
+FileReplacement::FileReplacement(const fs::path& file, Flush flush)
+    : target_(FollowLinks(file)), system_(std::make_unique<SystemState>()), flush_(flush) {
   temporary_ = target_;
   temporary_ += ".tmp";
 
   const DWORD old = GetFileAttributesW(target_.c_str());
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
   if (exists && (old & FILE_ATTRIBUTE_DIRECTORY)) {
-    throw FileReplaceError("Cannot replace " + Shown(target_) + ": it is a folder");
+    throw FileReplaceError("Cannot replace " + Shown(target_) + ": " +
+                           *ReplaceRefusal(false, FileKind::Folder, {}));
   }
   if (exists && (old & FILE_ATTRIBUTE_READONLY)) {
     throw FileReplaceError("Cannot replace " + Shown(target_) + ": it is read-only");
@@ -225,19 +236,21 @@ void FileReplacement::Commit() {
   if (!file.Open()) Fail("Cannot write " + Shown(temporary_), ERROR_INVALID_HANDLE);
   // The data reaches the disk before the name does, so a crash never leaves a named file
   // that is shorter than what was written.
-  if (!FlushFileBuffers(file.Get())) Fail("Cannot write " + Shown(temporary_), GetLastError());
+  if (flush_ == Flush::ToDisk && !FlushFileBuffers(file.Get())) {
+    Fail("Cannot write " + Shown(temporary_), GetLastError());
+  }
   if (!file.Close()) Fail("Cannot write " + Shown(temporary_), GetLastError());
   // Write-through: the call returns only once the rename itself is on the disk.
-  if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const DWORD through = flush_ == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0;
+  if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | through)) {
     Fail("Cannot replace " + Shown(target_) + " with " + Shown(temporary_.filename()),
          GetLastError());
   }
   committed_ = true;
 }
 
-void ReplaceFileContents(const fs::path& file, std::string_view bytes) {
-  FileReplacement replacement(file);
+void ReplaceFileContents(const fs::path& file, std::string_view bytes, Flush flush) {
+  FileReplacement replacement(file, flush);
   replacement.Write(bytes);
   replacement.Commit();
 }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <system_error>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
+#include "platform/file_read.h"
 #include "scenario/failures.h"
 #include "scenario/script_reader.h"
 
@@ -201,25 +202,24 @@ std::optional<SaveContents> ParseSave(std::string_view bytes, bool complete,
 }
 
 SaveContents ReadSave(const std::filesystem::path& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) {
-    throw ScenarioFailure(Utf8FromPath(file) + " is a folder, not a save file.");
-  }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw ScenarioFailure(Utf8FromPath(file) + " cannot be opened.");
-
-  const std::string name = Utf8FromPath(file.filename());
-  // A save is a few hundred bytes; the piece read grows so that a long label line still
-  // costs few reads, and a tail after the label is never read at all.
-  std::vector<char> piece(512);
-  std::string bytes;
-  for (;;) {
-    stream.read(piece.data(), std::streamsize(piece.size()));
-    if (stream.bad()) throw ScenarioFailure(Utf8FromPath(file) + " cannot be read.");
-    bytes.append(piece.data(), std::size_t(stream.gcount()));
-    const bool complete = stream.eof();
-    if (auto contents = ParseSave(bytes, complete, name)) return *std::move(contents);
-    piece.resize(std::min<std::size_t>(piece.size() * 2, 1 << 20));
+  try {
+    platform::FileReader reader(file);
+    const std::string name = Utf8FromPath(file.filename());
+    // A save is a few hundred bytes; the piece read grows so that a long label line still
+    // costs few reads, and a tail after the label is never read at all.
+    std::vector<char> piece(512);
+    std::string bytes;
+    for (;;) {
+      const std::size_t count = reader.Read(std::span(piece));
+      bytes.append(piece.data(), count);
+      const bool complete = count < piece.size();
+      if (auto contents = ParseSave(bytes, complete, name)) return *std::move(contents);
+      piece.resize(std::min<std::size_t>(piece.size() * 2, 1 << 20));
+    }
+  } catch (const platform::FileReadError& error) {
+    const bool opening = error.step() == platform::FileReadError::Step::Open;
+    throw ScenarioFailure(Utf8FromPath(file) +
+                          (opening ? " cannot be opened: " : " cannot be read: ") + error.reason());
   }
 }
 

@@ -40,8 +40,9 @@ std::string FormatSave(const std::array<std::uint8_t, 128>& switches, std::strin
 std::optional<SaveContents> ParseSave(std::string_view bytes, bool complete,
                                       std::string_view file_name);
 
-// Reads the save file, no further than the end of its label. Throws ScenarioFailure when it
-// cannot be opened or read, or is no save.
+// Reads the save file, no further than the end of its label. Throws ScenarioFailure, naming
+// the file and the reason, when it cannot be opened or read, is no regular file (a named pipe,
+// a device, a folder) or is no save.
 SaveContents ReadSave(const std::filesystem::path& file);
 
 }  // namespace kiv::scenario

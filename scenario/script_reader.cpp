@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <utility>
 
 #include "common/utf8_path.h"
+#include "platform/file_read.h"
 #include "scenario/failures.h"
 
 namespace kiv::scenario {
@@ -80,22 +78,15 @@ std::size_t FindLabelBytes(std::string_view text, std::string_view label, std::s
 }  // namespace
 
 void ScriptReader::Open(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) {
+  std::string text;
+  try {
+    text = platform::ReadFileContents(file);
+  } catch (const platform::FileReadError& failure) {
+    const bool opening = failure.step() == platform::FileReadError::Step::Open;
     throw ScenarioFailure("The script " + Utf8FromPath(file) +
-                          " cannot be opened: " + std::strerror(errno));
+                          (opening ? " cannot be opened: " : " cannot be read: ") +
+                          failure.reason());
   }
-  // One read of the size the file has, straight into the text; a file that grows meanwhile
-  // is read on to its end.
-  std::error_code no_size;
-  const auto size = std::filesystem::file_size(file, no_size);
-  std::string text(no_size ? 0 : std::size_t(size), '\0');
-  stream.read(text.data(), std::streamsize(text.size()));
-  text.resize(std::size_t(stream.gcount()));
-  if (!stream.bad() && stream.peek() != std::char_traits<char>::eof()) {
-    text.append(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-  }
-  if (stream.bad()) throw ScenarioFailure("The script " + Utf8FromPath(file) + " cannot be read.");
   OpenText(std::move(text));
 }
 

@@ -29,10 +29,14 @@ namespace kiv::scenario {
 class ScriptReader {
  public:
   ScriptReader() = default;
-  // Reads the whole script; throws ScenarioFailure when it cannot be opened or read.
+  // Reads the whole script; throws ScenarioFailure, naming the file and the reason, when it
+  // cannot be opened or read, or is no regular file (a named pipe, a device, a folder).
   void Open(const std::filesystem::path& file);
   void OpenText(std::string text);  // the same rules over a text in memory
   void Close() { OpenText({}); }
+
+  // Every byte of the script as it was read.
+  std::string_view Text() const { return text_; }
 
   bool AtEnd() const;
   // The next field; throws ScenarioFailure when the script has ended.

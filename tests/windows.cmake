@@ -20,6 +20,7 @@ set(windows_unit_sources
   common_test.cpp
   encoder_test.cpp
   error_screen_test.cpp
+  file_read_test.cpp
   file_replace_test.cpp
   glyph_font_test.cpp
   grey_picture.cpp

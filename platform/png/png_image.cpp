@@ -1,8 +1,11 @@
 #include "platform/png/png_image.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 // The implementations are compiled here, private to this file, so no other copy of stb in a
 // program can clash with them.
@@ -31,12 +34,25 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::string EncodePng(const RasterImage& image) {
-  if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 3) ||
-      image.bytes.size() != std::size_t(image.width) * image.height * image.channels ||
-      image.width > INT_MAX / image.channels) {
-    return {};
+std::optional<std::string> PngRefusal(const RasterImage& image) {
+  const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+  // The encoder counts the filtered rows, a filter byte before each, in an int; past that its
+  // count would overflow.
+  const std::uint64_t filtered =
+      (std::uint64_t(std::max(image.width, 0)) * std::uint64_t(std::max(image.channels, 0)) + 1) *
+      std::uint64_t(std::max(image.height, 0));
+  if (filtered > std::uint64_t(INT_MAX)) {
+    return "the picture, " + size + " pixels, is too large to be encoded as PNG";
   }
+  if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 3) ||
+      image.bytes.size() != std::size_t(image.width) * image.height * image.channels) {
+    return "the picture's bytes do not make a picture of " + size + " pixels";
+  }
+  return std::nullopt;
+}
+
+std::string EncodePng(const RasterImage& image) {
+  if (PngRefusal(image)) return {};
   std::string png;
   if (stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, image.channels,
                              image.bytes.data(), image.width * image.channels) == 0) {

@@ -22,8 +22,13 @@ struct RasterImage {
 };
 
 // The bytes of a PNG file of the picture, with its channels as they are (a grey picture is a
-// greyscale PNG); empty when the picture's size does not match its bytes.
+// greyscale PNG); empty when PngRefusal gives a reason, or when the memory runs out.
 std::string EncodePng(const RasterImage& image);
+
+// Why the picture cannot be encoded: its size does not match its bytes, or it is larger than
+// the encoder's counts reach (its rows, a filter byte before each, past 2^31 - 1 bytes: a
+// contact sheet of about 200,000 screens). Nothing when it can be.
+std::optional<std::string> PngRefusal(const RasterImage& image);
 
 // The picture a PNG file holds, as red green blue whatever the file's own colour type; nothing
 // for bytes that are no PNG or a PNG that cannot be read.

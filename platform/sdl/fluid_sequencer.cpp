@@ -4,11 +4,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
+#include "platform/file_read.h"
 #include "platform/midi_file.h"
 
 namespace kiv::platform {
@@ -22,14 +21,12 @@ constexpr std::uintmax_t kMaxMidiFileBytes = 16 * 1024 * 1024;
 constexpr int kPolyphony = 64;
 
 std::optional<std::vector<std::uint8_t>> ReadMidiBytes(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size > kMaxMidiFileBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes(std::size_t(size), 0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return std::nullopt;
-  return bytes;
+  try {
+    const std::string bytes = ReadFileContents(file, kMaxMidiFileBytes);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  } catch (const FileReadError&) {
+    return std::nullopt;  // missing, no regular file, unreadable: silence, as for any music
+  }
 }
 
 // FluidSynth's warnings and notes would only clutter the terminal; its errors still show.

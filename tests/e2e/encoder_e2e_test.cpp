@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "../unit/scenario_harness.h"
+#include "../unit/special_files.h"
 #include "x_session.h"
 
 namespace kiv::e2e {
@@ -84,6 +86,38 @@ TEST(EncoderProgram, AFileSizeLimitIsReportedAndLeavesTheOldFile) {
       << run.output;
   EXPECT_EQ(folder.Read("kiv_sce.kvz"), "the last good file");
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "kiv_sce.kvz.tmp"));
+}
+
+// A script that is no file kept the encoder waiting on a named pipe for ever, and had it
+// write from a zero device until the disk was full. Both are refused at once, naming what
+// they are, and kiv_sce.kvz is not touched. (A device that reads nothing stands in for the
+// zero device, so that a run that took it for a file cannot fill the disk.)
+TEST(EncoderProgram, AScriptThatIsNoFileIsRefusedAtOnce) {
+  for (const bool pipe_script : {true, false}) {
+    SCOPED_TRACE(pipe_script ? "a named pipe" : "a link to a device");
+    testing::TempFolder folder;
+    std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "txt2kvz");
+    std::optional<testing::NamedPipe> pipe;
+    if (pipe_script) {
+      pipe.emplace(folder.path() / "kiv_sce.txt");
+    } else {
+      std::filesystem::create_symlink("/dev/null", folder.path() / "kiv_sce.txt");
+    }
+    folder.Write("kiv_sce.kvz", "the last good file");
+    const CommandResult run = RunCommand({(folder.path() / "txt2kvz").string()},
+                                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(run.status, 2);
+    const std::string told = pipe_script ? "a named pipe" : "a device";
+    EXPECT_NE(run.output.find("Cannot open kiv_sce.txt: it is " + told +
+                              ", not a file\nkiv_sce.kvz has been left as it was.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(folder.Read("kiv_sce.kvz"), "the last good file");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "kiv_sce.kvz.tmp"));
+    if (pipe) {
+      EXPECT_FALSE(pipe->KeptAReaderWaiting());
+    }
+  }
 }
 
 // The box's library is loaded only for a box: the program itself needs nothing beyond the C

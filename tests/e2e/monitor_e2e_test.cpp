@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "../unit/special_files.h"
 #include "monitor_run.h"
 #include "tools/bmp_writer.h"
 
@@ -105,6 +106,19 @@ TEST_F(MonitorWindow, AFailureBoxFitsOnTheScreenAndEndsTheRunWhenClosed) {
       << screen_height;
   display.PressKey(*box, "Return");
   EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(1));
+}
+
+// A script that is a named pipe kept the monitor waiting for a writer with its window shown,
+// deaf to a close. Now the failure box comes at once and closing it ends the run.
+TEST_F(MonitorWindow, AScriptThatIsANamedPipeEndsInTheFailureBoxAtOnce) {
+  MonitorRun run(display);
+  testing::NamedPipe pipe(run.folder.path() / "kiv_sce.txt");
+  run.Start();
+  const auto box = display.FindTopLevelWindow(kTitle, 10s, run.window);
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  display.PressKey(*box, "Return");
+  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(1));
+  EXPECT_FALSE(pipe.KeptAReaderWaiting());
 }
 
 // Every window pixel of the drawing area is `colour`.

@@ -5,7 +5,8 @@
 #
 # The checker names the script by the folder as given and the pictures as the script wrote
 # them, in UTF-8, and exits by its worst finding; the replay writes its pictures and index into
-# the folder.
+# the folder. A script that is no file (wine shows a named pipe of the build machine as a pipe,
+# its null device as a character device) is refused by both at once, naming what it is.
 set -euo pipefail
 
 check=$(realpath "$1")
@@ -47,5 +48,23 @@ done
 grep -q '作品' "$work/作品/replay/index.html" 2>/dev/null ||
   fail "the replay's index does not name 作品"
 
+# Each run is bounded: one that waited on the pipe would be ended, and fail.
+mkdir -p "$work/pipe" "$work/device"
+mkfifo "$work/pipe/kiv_sce.txt"
+ln -s /dev/null "$work/device/kiv_sce.txt"
+for kind in pipe device; do
+  told=$([ "$kind" = pipe ] && echo "a named pipe" || echo "a device")
+  for program in "$check" "$replay"; do
+    status=0
+    output=$(cd "$work" && timeout -k 5 60 "$wine_run" "$prefix" "$program" "$kind" 2>&1) ||
+      status=$?
+    [ "$status" -eq 2 ] || fail "$(basename "$program") over $told ended with $status, not 2"
+    printf '%s' "$output" | grep -qF "cannot be opened: it is $told, not a file" ||
+      fail "$(basename "$program") over $told said: $output"
+  done
+done
+[ -p "$work/pipe/kiv_sce.txt" ] || fail "the named pipe is gone"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "kiv_check.exe and kiv_replay.exe under wine: a Japanese folder checked and replayed"
+echo "kiv_check.exe and kiv_replay.exe under wine: a Japanese folder checked and replayed," \
+  "a script that is no file refused"

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+
 #include "common/utf8_path.h"
 #include "handheld/pad.h"
 #include "scenario_harness.h"
+#if !defined(_WIN32)
+#include "special_files.h"
+#endif
 
 namespace kiv::testing {
 namespace {
@@ -149,6 +156,52 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"FillOverflow", ScriptLines({"*init", "/fill", "32768"}), true, "Overflow"},
         FailureCase{"DelayOverflow", ScriptLines({"*init", "/delay", "3e9"}), true, "32-bit"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A script that is no file: a named pipe would keep the monitor waiting for a writer with its
+// window already shown, a zero device would fill the memory. The failure box names it at
+// once, before anything is drawn or waited for.
+TEST(CommandLoop, AScriptThatIsNoFileEndsAtOnceInTheFailureBoxNamingWhatItIs) {
+  struct Case {
+    std::string name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+    {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
+     "a folder, not a file"},
+#if !defined(_WIN32)
+    {"a named pipe", {}, "a named pipe, not a file"},
+    {"a link to a device",
+     [](const auto& file) { std::filesystem::create_symlink("/dev/null", file); },
+     "a device, not a file"},
+    {"a socket", [](const auto& file) { MakeSocket(file); }, "a socket, not a file"},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScenarioRun run;
+    const std::filesystem::path script = run.folder.path() / "kiv_sce.txt";
+#if !defined(_WIN32)
+    std::optional<NamedPipe> pipe;
+    if (!c.make) pipe.emplace(script);
+#endif
+    if (c.make) c.make(script);
+    run.platform.SetDeadline(60000);
+    EXPECT_EQ(run.Run(), 1);
+    ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
+    const auto& box = run.platform.MessageBoxes()[0];
+    EXPECT_EQ(box.icon, platform::MessageIcon::Error);
+    EXPECT_NE(OnOneLine(box.text).find(Utf8FromPath(script) + " cannot be opened: it is " + c.told),
+              std::string::npos)
+        << box.text;
+    EXPECT_EQ(run.platform.Clock().Elapsed(), 0u);
+#if !defined(_WIN32)
+    if (pipe) {
+      EXPECT_FALSE(pipe->KeptAReaderWaiting());
+    }
+#endif
+  }
+}
 
 TEST(CommandLoop, TheLastCommandEndsTheProgramWithoutAMessage) {
   ScenarioRun run;

@@ -20,6 +20,9 @@
 #include "encoder/key_stream.h"
 #include "encoder/kvz_format.h"
 #include "encoder/scenario_encoder.h"
+#if !defined(_WIN32)
+#include "special_files.h"
+#endif
 
 namespace kiv::encoder {
 namespace {
@@ -317,8 +320,8 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     EncodeRun run;
     fs::create_directory(run.folder.path() / "kiv_sce.txt");
     run.folder.Write("kiv_sce.kvz", old_kvz);
-    ExpectFailedKeepingOldFile(run, run.Run(), old_kvz, "kiv_sce.txt");
-    EXPECT_NE(run.Shown().text, "kiv_sce.txtが見つかりません。");
+    ExpectFailedKeepingOldFile(run, run.Run(), old_kvz,
+                               "Cannot open kiv_sce.txt: it is a folder, not a file");
   }
 #if !defined(_WIN32)  // wine makes no symbolic links
   {
@@ -359,6 +362,55 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     EXPECT_FALSE(run.folder.Exists("kiv_sce.kvz.tmp"));
   }
 }
+
+#if !defined(_WIN32)
+// A script that is no file: a named pipe kept the encoder waiting for a writer, a zero device
+// had it write kiv_sce.kvz.tmp until the disk was full. Each is refused before anything is
+// written, naming what it is.
+TEST(Encoder, AScriptThatIsNoFileIsRefusedBeforeAnythingIsWritten) {
+  const std::string old_kvz = "the last good encoded scenario";
+  for (const std::string kind : {"a named pipe", "a device", "a socket"}) {
+    SCOPED_TRACE(kind);
+    EncodeRun run;
+    const fs::path script = run.folder.path() / "kiv_sce.txt";
+    std::optional<testing::NamedPipe> pipe;
+    if (kind == "a named pipe") pipe.emplace(script);
+    if (kind == "a device") fs::create_symlink("/dev/null", script);
+    if (kind == "a socket") testing::MakeSocket(script);
+    run.folder.Write("kiv_sce.kvz", old_kvz);
+    const int status = run.Run();
+    EXPECT_EQ(status, 2);
+    ExpectFailedKeepingOldFile(run, status, old_kvz,
+                               "Cannot open kiv_sce.txt: it is " + kind + ", not a file");
+    if (pipe) {
+      EXPECT_FALSE(pipe->KeptAReaderWaiting());
+    }
+  }
+}
+
+// A kiv_sce.kvz planted as a link to what is no file, or to nothing, is not replaced: the node
+// stays, and no file is made where the link points.
+TEST(Encoder, AnEncodedFileLinkedToNoFileIsNotReplaced) {
+  EncoderFolder elsewhere;
+  testing::NamedPipe pipe(elsewhere.path() / "pipe");
+  for (const auto& [link_to, told] : std::vector<std::pair<fs::path, std::string>>{
+           {pipe.path(), "which is a named pipe, not a file"},
+           {elsewhere.path() / "gone", "which does not exist"}}) {
+    SCOPED_TRACE(told);
+    EncodeRun run;
+    run.folder.Write("kiv_sce.txt", "*init\r\n/exit\r\n");
+    fs::create_symlink(link_to, run.folder.path() / "kiv_sce.kvz");
+    EXPECT_EQ(run.Run(), 2);
+    EXPECT_EQ(run.Shown().text, "Cannot replace " + (run.folder.path() / "kiv_sce.kvz").string() +
+                                    ": it is a link to " + link_to.string() + ", " + told +
+                                    "\r\nkiv_sce.kvz has been left as it was.");
+    EXPECT_TRUE(fs::is_symlink(run.folder.path() / "kiv_sce.kvz"));
+    EXPECT_EQ(run.folder.Names(), (std::vector<std::string>{"kiv_sce.kvz", "kiv_sce.txt"}));
+  }
+  EXPECT_TRUE(pipe.StillAPipe());
+  EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"pipe"});
+}
+#endif  // !defined(_WIN32)
 
 // A read-only kiv_sce.kvz stays as it is and the run fails; a link planted under the new
 // file's name is never written through; a replaced file keeps its permissions.

@@ -21,6 +21,9 @@
 
 #include "common/utf8_path.h"
 #include "temp_folder.h"
+#if !defined(_WIN32)
+#include "special_files.h"
+#endif
 
 namespace kiv::testing {
 namespace {
@@ -109,6 +112,70 @@ TEST(FileReplace, TheTargetIsReplacedWhereItsLinksLeadKeepingItsPermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_FALSE(fs::exists(folder.path() / "real/file.tmp"));
   EXPECT_FALSE(fs::exists(folder.path() / "file.tmp"));
+}
+#endif  // !defined(_WIN32)
+
+#if !defined(_WIN32)
+// A link planted in a shared folder under the name of a save: one to what is no regular file
+// would have the node replaced (as root, a link to a device would replace the device), one
+// that leads nowhere would have a file made wherever it points. Both are refused and nothing
+// is made anywhere; a plain name with nothing under it is still a new file.
+TEST(FileReplace, ALinkIsReplacedOnlyWhereItLeadsToARegularFile) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "elsewhere");
+  NamedPipe pipe(folder.path() / "elsewhere/pipe");
+  const fs::path gone = folder.path() / "elsewhere/gone";
+  struct Case {
+    std::string name;
+    fs::path link_to;  // empty: the name itself is the pipe
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"a link to a named pipe", pipe.path(),
+       "it is a link to " + pipe.path().string() + ", which is a named pipe, not a file"},
+      {"a link that leads nowhere", gone,
+       "it is a link to " + gone.string() + ", which does not exist"},
+      {"a link to a link that leads nowhere", "step",
+       "it is a link to " + (folder.path() / "elsewhere/gone").string() + ", which does not exist"},
+      {"a link to a folder", folder.path() / "elsewhere",
+       "it is a link to " + (folder.path() / "elsewhere").string() +
+           ", which is a folder, not a file"},
+      {"a named pipe under the name itself", {}, "it is a named pipe, not a file"},
+  };
+  fs::create_symlink(gone, folder.path() / "step");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder.path() / "kivdata.dat";
+    NamedPipe* own_pipe = nullptr;
+    std::optional<NamedPipe> here;
+    if (c.link_to.empty()) {
+      here.emplace(file);
+      own_pipe = &*here;
+    } else {
+      fs::create_symlink(c.link_to, file);
+    }
+    try {
+      ReplaceFileContents(file, "new");
+      ADD_FAILURE() << "replaced";
+    } catch (const FileReplaceError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot replace " + file.string() + ": " + c.told);
+    }
+    if (own_pipe) {
+      EXPECT_TRUE(own_pipe->StillAPipe());
+    } else {
+      EXPECT_TRUE(fs::is_symlink(file));
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "kivdata.dat.tmp")));
+    here.reset();
+    fs::remove(file);
+  }
+  EXPECT_TRUE(pipe.StillAPipe());
+  EXPECT_FALSE(pipe.KeptAReaderWaiting());
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(folder.path() / "elsewhere"), {}),
+            std::vector<fs::path>{pipe.path()});
+
+  ReplaceFileContents(folder.path() / "kivdata.dat", "a first save");
+  EXPECT_EQ(folder.Read("kivdata.dat"), "a first save");
 }
 #endif  // !defined(_WIN32)
 

@@ -193,6 +193,24 @@ TEST(Replay, CompareFindsTheOnePageThatChanged) {
             0);
 }
 
+// The contact sheet of some 200,000 screens is larger than the PNG encoder can count: its
+// write fails saying so, rather than with no reason. The limit is the encoder's: rows of
+// width x channels bytes, each after a filter byte, at most 2^31 - 1 bytes in all.
+TEST(Replay, APictureTooLargeToEncodeSaysSo) {
+  using platform::PngRefusal;
+  using platform::RasterImage;
+  EXPECT_EQ(PngRefusal(RasterImage{1084, 2'300'028, 1, {}}),
+            "the picture, 1084 x 2300028 pixels, is too large to be encoded as PNG");
+  EXPECT_EQ(PngRefusal(RasterImage{65535, 32768, 1, {}}),
+            "the picture, 65535 x 32768 pixels, is too large to be encoded as PNG");
+  EXPECT_EQ(PngRefusal(RasterImage{65535, 32767, 1, {}}),
+            "the picture's bytes do not make a picture of 65535 x 32767 pixels");
+  EXPECT_EQ(platform::EncodePng(RasterImage{1084, 2'300'028, 3, {}}), "");
+  const RasterImage small{2, 1, 3, {1, 2, 3, 4, 5, 6}};
+  EXPECT_EQ(PngRefusal(small), std::nullopt);
+  EXPECT_EQ(platform::DecodePngAsRgb(platform::EncodePng(small)), small);
+}
+
 TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   Demo demo;
   // Under the sanitizers the program, like this test program, needs full allocation stacks for

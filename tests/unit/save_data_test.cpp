@@ -14,6 +14,9 @@
 #include "reference_screen.h"
 #include "scenario/failures.h"
 #include "scenario_harness.h"
+#if !defined(_WIN32)
+#include "special_files.h"
+#endif
 
 namespace kiv::testing {
 namespace {
@@ -432,6 +435,74 @@ TEST(SaveData, ASaveReachedThroughALinkIsReplacedWhereItLeads) {
   EXPECT_EQ(fs::status(run.folder.path() / "saves/slot.dat").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(fs::exists(run.folder.path() / "saves/slot.dat.tmp"));
+}
+#endif  // !defined(_WIN32)
+
+#if !defined(_WIN32)
+// A link planted under the save's name that leads to what is no save (a device, a named pipe)
+// or to nothing: the save is refused as any save that cannot be written, and nothing is made
+// or replaced where the link leads.
+TEST(SaveData, ALinkThatLeadsToNoFileIsRefusedAndNothingIsMadeWhereItPoints) {
+  TempFolder elsewhere;
+  NamedPipe pipe(elsewhere.path() / "pipe");
+  const fs::path gone = elsewhere.path() / "gone";
+  for (const auto& [link_to, told] : std::vector<std::pair<fs::path, std::string>>{
+           {pipe.path(), "which is a named pipe, not a file"}, {gone, "which does not exist"}}) {
+    SCOPED_TRACE(told);
+    ScenarioRun run;
+    run.WriteScript(ScriptLines({"*init", "/msg", "save\\n", "//", "/exit"}));
+    fs::create_symlink(link_to, run.folder.path() / "kivdata.dat");
+    Press(run, 100, kSave);
+    run.platform.SetDeadline(20000);
+    run.Run();
+    EXPECT_EQ(run.exit_status, 1);
+    ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
+    const std::string text = OnOneLine(run.platform.MessageBoxes().front().text);
+    EXPECT_NE(text.find("cannot be saved"), std::string::npos) << text;
+    EXPECT_NE(text.find("it is a link to " + link_to.string() + ", " + told), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("kivdata.dat has not been changed"), std::string::npos) << text;
+    EXPECT_TRUE(fs::is_symlink(run.folder.path() / "kivdata.dat"));
+  }
+  EXPECT_TRUE(pipe.StillAPipe());
+  EXPECT_FALSE(pipe.KeptAReaderWaiting());
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(elsewhere.path()), {}),
+            std::vector<fs::path>{pipe.path()});
+}
+
+// A save that is no file: a named pipe would keep the load waiting for a writer, a device
+// read on for ever. The load's warning box names it at once, and nothing has changed.
+TEST(LoadData, ASaveThatIsNoFileEndsInTheWarningBoxAtOnce) {
+  for (const bool pipe_save : {true, false}) {
+    SCOPED_TRACE(pipe_save ? "a named pipe" : "a link to a device");
+    ScenarioRun run;
+    run.WriteScript(ScriptLines(kLoadScript));
+    std::optional<NamedPipe> pipe;
+    if (pipe_save) {
+      pipe.emplace(run.folder.path() / "kivdata.dat");
+    } else {
+      fs::create_symlink("/dev/null", run.folder.path() / "kivdata.dat");
+    }
+    Press(run, 100, kLoad);
+    run.platform.SetDeadline(20000);
+    run.Run();
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_FALSE(run.platform.TimedOut());
+    ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
+    const auto& box = run.platform.MessageBoxes().front();
+    EXPECT_EQ(box.title, "ｴﾗｰ:*ﾛｰﾄﾞ前");
+    EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+    const std::string told =
+        pipe_save ? "it is a named pipe, not a file" : "it is a device, not a file";
+    EXPECT_NE(OnOneLine(box.text).find("kivdata.dat cannot be opened: " + told), std::string::npos)
+        << box.text;
+    EXPECT_TRUE(
+        SameScreen(run, ReferenceScreen().Fill(1).Frame().Text(4, 57, "load").Prompt(), "no file"));
+    if (pipe) {
+      EXPECT_TRUE(pipe->StillAPipe());
+      EXPECT_FALSE(pipe->KeptAReaderWaiting());
+    }
+  }
 }
 #endif  // !defined(_WIN32)
 
