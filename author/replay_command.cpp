@@ -135,7 +135,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
   if (!output.Prepare(error)) return {2, "kiv_replay: " + error + "\n"};
 
   ReplayRun run;
-  std::set<std::string> reached;
+  std::set<std::string, std::less<>> reached;
   bool write_failed = false;
   const ExploreEnd end = PlayPaths(
       folder, *script, options.presses, options.explore, options.limits,
@@ -190,7 +190,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
                     Plural(end.paths_left, "more path") + " not played");
   }
   std::vector<std::string> never_reached;
-  for (const std::string& label : script->labels) {
+  for (const std::string_view label : script->Labels()) {
     if (reached.count(label) == 0) never_reached.push_back(sjis::ToUtf8(label));
   }
   fs::path named = fs::absolute(folder, code).lexically_normal();

@@ -14,8 +14,7 @@ namespace kiv::author {
 
 // Lays out the text fields of one "/msg" (the fields before its "//") as the message window
 // does; returns whether it stops at a page wait.
-bool CheckMessageText(const ScriptWalk& walk, const std::vector<std::size_t>& text_fields,
-                      Diagnostics& found);
+bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnostics& found);
 
 // Lays out each choice text of a menu from its row as PrintText does.
 void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found);
