@@ -62,19 +62,19 @@ class Checker {
   // Checks one command met by the loop; returns whether it waits for the player.
   bool CheckCommand(const CommandUse& use) {
     const ScriptWalk& walk = result_.walk;
-    const int line = LineOf(use.position);
     bool waits = false;
     switch (use.entry->fields) {
       case Fields::MessageText: {
         waits = CheckMessageText(walk, use, found_);
         if (use.ran_out) {
-          found_.Error(line, "/msg has no closing \"//\": the script ends inside the message");
+          found_.Error(LineOf(use.position),
+                       "/msg has no closing \"//\": the script ends inside the message");
         }
         return waits;
       }
       case Fields::MenuChoices:
         if (use.ran_out) {
-          found_.Error(line,
+          found_.Error(LineOf(use.position),
                        "/sel has no closing \"//\" and field after it: the script ends inside "
                        "the menu");
           return true;
@@ -88,8 +88,8 @@ class Checker {
     const auto arguments = use.entry->Arguments();
     for (std::size_t k = 0; k < arguments.size(); ++k) {
       if (k >= use.arguments.size()) {
-        found_.Error(line, "the script ends where " + Word(use) + " still needs its " +
-                               Describe(arguments[k]));
+        found_.Error(LineOf(use.position), "the script ends where " + Word(use) +
+                                               " still needs its " + Describe(arguments[k]));
         break;
       }
       waits = CheckArgument(use, arguments[k], use.arguments[k]) || waits;
@@ -139,14 +139,13 @@ class Checker {
 
   // Checks one argument; returns whether it makes the command wait.
   bool CheckArgument(const CommandUse& use, Argument argument, FieldOffset field) {
-    const int line = LineOf(field);
     switch (argument) {
       case Argument::SwitchNumber: {
         const auto number = Number<std::int32_t>(use, field, false);
         if (!number) return true;
         if (*number < 0 || *number > 127) {
-          found_.Error(line, "switch number " + std::to_string(*number) +
-                                 " is out of range 0-127 (" + Word(use) + ")");
+          found_.Error(LineOf(field), "switch number " + std::to_string(*number) +
+                                          " is out of range 0-127 (" + Word(use) + ")");
           return true;  // the error screen waits for A
         }
         const Command command = use.entry->command;
@@ -164,16 +163,16 @@ class Checker {
       case Argument::Colour: {
         const auto number = Number<std::int32_t>(use, field, false);
         if (number && (*number < 0 || *number > 3)) {
-          found_.Warning(line, "colour " + std::to_string(*number) +
-                                   " is outside 0-3 and is taken as 0, white (/fill)");
+          found_.Warning(LineOf(field), "colour " + std::to_string(*number) +
+                                            " is outside 0-3 and is taken as 0, white (/fill)");
         }
         return false;
       }
       case Argument::PictureName:
-        Report(line, media_.Picture(std::string(walk().Text(field))));
+        Report(field, media_.Picture(std::string(walk().Text(field))));
         return false;
       case Argument::MusicName:
-        Report(line, media_.Music(std::string(walk().Text(field))));
+        Report(field, media_.Music(std::string(walk().Text(field))));
         return false;
       case Argument::Label:
       case Argument::BranchLabel:
@@ -182,7 +181,9 @@ class Checker {
     return false;
   }
 
-  void Report(int line, const std::vector<Finding>& findings) {
+  void Report(FieldOffset field, const std::vector<Finding>& findings) {
+    if (findings.empty()) return;
+    const int line = LineOf(field);
     for (const Finding& finding : findings) found_.Add(line, finding.severity, finding.text);
   }
 

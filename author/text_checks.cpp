@@ -81,9 +81,10 @@ bool IsPlainShiftJis(std::string_view script) {
   for (std::size_t from = 0; from < script.size();) {
     std::size_t to = std::min(from + kPiece, script.size());
     while (to < script.size() && static_cast<unsigned char>(script[to]) >= 0x40) ++to;
-    if (sjis::ToUtf8(script.substr(from, to - from)).find("\xEF\xBF\xBD") != std::string::npos) {
-      return false;
-    }
+    const std::string_view piece = script.substr(from, to - from);
+    const bool ascii = std::all_of(piece.begin(), piece.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && sjis::ToUtf8(piece).find("\xEF\xBF\xBD") != std::string::npos) return false;
     from = to;
   }
   return true;
@@ -92,7 +93,15 @@ bool IsPlainShiftJis(std::string_view script) {
 }  // namespace
 
 std::string Quoted(std::string_view shift_jis) {
-  return "\"" + sjis::ToUtf8(shift_jis) + "\"";
+  // A finding stays one line to read: a field of megabytes is quoted by its start.
+  constexpr std::size_t kQuotedBytes = 4096;
+  std::string quoted = "\"";
+  quoted += sjis::ToUtf8Excerpt(shift_jis, kQuotedBytes);
+  if (shift_jis.size() <= kQuotedBytes) return quoted + "\"";
+  // The note of what was left out goes after the closing quote.
+  const std::size_t note = quoted.rfind("... (and ");
+  quoted.insert(note, "\"");
+  return quoted;
 }
 
 bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnostics& found) {
@@ -103,13 +112,13 @@ bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnos
     // The closing "//" is no text; a message the script ends inside has none.
     if (field == message.last_argument && !message.ran_out) break;
     const std::string_view text = walk.Text(field);
-    const int line = walk.Line(field);
+    const auto line = [&] { return walk.Line(field); };
     // The characters below the last row, as runs of the field's text.
     std::size_t hidden_from = std::string_view::npos, hidden_to = 0;
     const auto report_hidden = [&] {
       if (hidden_from == std::string_view::npos) return;
-      found.Warning(line, "message text past the last row is not shown: " +
-                              Quoted(text.substr(hidden_from, hidden_to - hidden_from)));
+      found.Warning(line(), "message text past the last row is not shown: " +
+                                Quoted(text.substr(hidden_from, hidden_to - hidden_from)));
       hidden_from = std::string_view::npos;
     };
     scenario::LayOutMessageField(text, pen, [&](const MessageStep& step) {
@@ -128,7 +137,7 @@ bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnos
               "message text past the end of the last row is not shown: " + Quoted(step.text);
           if (HoldsEscape(step.text, "n")) finding += " (its \"\\n\" is lost: no page wait)";
           if (HoldsEscape(step.text, "c")) finding += " (its \"\\c\" is lost: no clearing)";
-          found.Warning(line, finding);
+          found.Warning(line(), finding);
           break;
         }
         case MessageStepKind::Print:

@@ -22,7 +22,8 @@ void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& 
 // Every line of the script whose bytes are not all Shift-JIS characters.
 void CheckShiftJis(std::string_view script, Diagnostics& found);
 
-// A script text for a finding: in double quotes, in UTF-8.
+// A script text for a finding: in double quotes, in UTF-8; a text of more than 4096 bytes by
+// its start, the quote followed by how much was left out.
 std::string Quoted(std::string_view shift_jis);
 
 }  // namespace kiv::author
