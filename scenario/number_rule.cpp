@@ -1,9 +1,12 @@
 #include "scenario/number_rule.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "common/shift_jis.h"
@@ -81,6 +84,70 @@ bool HasNumberPrefix(std::string_view field) {
   return in.AtDigit();
 }
 
+// The field's number read in place, for the common case of a number written without blanks
+// and with an "e" exponent, if any: a field of megabytes of digits is then read without a copy.
+// Nothing when the number is written otherwise.
+std::optional<double> NumberInPlace(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+  const bool negative = i < field.size() && field[i] == '-';
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  const std::size_t digits_start = i;
+  std::size_t whole_digits = 0, leading_zeros = 0, fraction_zeros = 0;
+  bool significant = false;
+  for (; i < field.size() && IsDigit(field[i]); ++i) {
+    if (!significant && field[i] == '0') ++leading_zeros;
+    significant = significant || field[i] != '0';
+    ++whole_digits;
+  }
+  std::size_t fraction_digits = 0;
+  if (i < field.size() && field[i] == '.') {
+    for (++i; i < field.size() && IsDigit(field[i]); ++i) {
+      if (!significant && field[i] == '0') ++fraction_zeros;
+      significant = significant || field[i] != '0';
+      ++fraction_digits;
+    }
+  }
+  if (whole_digits + fraction_digits == 0) return std::nullopt;
+  std::size_t end = i;
+  std::int64_t exponent = 0;
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+    std::size_t j = i + 1;
+    const bool minus = j < field.size() && field[j] == '-';
+    if (j < field.size() && (field[j] == '+' || field[j] == '-')) ++j;
+    if (j < field.size() && IsDigit(field[j])) {
+      for (; j < field.size() && IsDigit(field[j]); ++j) {
+        exponent = std::min<std::int64_t>(exponent * 10 + (field[j] - '0'), INT64_MAX / 100);
+      }
+      if (minus) exponent = -exponent;
+      end = j;
+    }
+  }
+  // What follows must end the number for every reader: not a blank (skipped, so the number
+  // might go on after it) nor a "d" exponent.
+  if (end < field.size()) {
+    const char next = field[end];
+    if (next == ' ' || next == '\t' || next == 'd' || next == 'D') return std::nullopt;
+    if ((next == 'e' || next == 'E') && end == i) return std::nullopt;
+  }
+  double value = 0;
+  const auto [stop, error] =
+      std::from_chars(field.data() + digits_start, field.data() + end, value);
+  if (stop != field.data() + end) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    if (!significant) return negative ? -0.0 : 0.0;
+    // Too large or too small for a double: told apart by the place of the first digit that
+    // is not 0, as a power of ten.
+    const std::int64_t place = whole_digits > leading_zeros
+                                   ? std::int64_t(whole_digits - leading_zeros) - 1 + exponent
+                                   : exponent - std::int64_t(fraction_zeros) - 1;
+    value = place > 0 ? HUGE_VAL : 0.0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
 template <typename Integer>
 Integer RoundedInRange(std::string_view field, const char* width) {
   const double value = NumberValue(field);
@@ -104,6 +171,7 @@ bool StartsWithNumber(std::string_view field) {
 }
 
 double NumberValue(std::string_view field) {
+  if (const std::optional<double> value = NumberInPlace(field)) return *value;
   const std::string prefix = NumberPrefix(field);
   if (prefix.empty()) return 0.0;
   return std::strtod(prefix.c_str(), nullptr);
