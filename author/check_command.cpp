@@ -63,11 +63,11 @@ CheckRun RunCheck(std::span<const std::string_view> arguments, const MidiReader&
   }
 
   const std::filesystem::path where = PathFromUtf8(folder.value_or("."));
-  const CheckResult result = CheckScenario(where, midi);
   // Named as the user would open it from here, so editors turn the lines into links.
   const std::string script_name = folder ? GenericUtf8FromPath(where / scenario::kScriptFileName)
                                          : std::string(scenario::kScriptFileName);
   script_name_out = script_name;
+  const CheckResult result = CheckScenario(where, midi);
   CheckRun run{result.unreadable     ? 2
                : result.Errors() > 0 ? 1
                                      : 0,
