@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include "apps/desktop_platform.h"
@@ -26,7 +27,13 @@ int main() {
     }
   }
   const std::filesystem::path folder = kiv::AppFolder();
-  // The author's pictures of the screen (F12) go beside the script.
-  return kiv::scenario::RunMonitor(*platform, folder, {},
-                                   kiv::author::ScreenshotsInto(folder, std::cerr, "kiv_moni"));
+  try {
+    // The author's pictures of the screen (F12) go beside the script.
+    return kiv::scenario::RunMonitor(*platform, folder, {},
+                                     kiv::author::ScreenshotsInto(folder, std::cerr, "kiv_moni"));
+  } catch (const std::bad_alloc&) {
+    // Out of memory even for the failure's box.
+    std::cerr << "Orvane Duvix Monitor: not enough memory to play kiv_sce.txt\n";
+    return 1;
+  }
 }

@@ -1,6 +1,7 @@
 #include "author/check_command.h"
 
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "author/scenario_map.h"
@@ -36,7 +37,11 @@ std::string FormatReport(const CheckResult& result, std::string_view script_name
          "\n";
 }
 
-CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const MidiReader& midi) {
+namespace {
+
+// The check itself; `script_name` is set once the script is known.
+CheckRun RunCheck(std::span<const std::string_view> arguments, const MidiReader& midi,
+                  std::string& script_name_out) {
   std::optional<std::string> folder;
   std::optional<std::string> graph;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -58,10 +63,11 @@ CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const Midi
   }
 
   const std::filesystem::path where = PathFromUtf8(folder.value_or("."));
-  const CheckResult result = CheckScenario(where, midi);
   // Named as the user would open it from here, so editors turn the lines into links.
   const std::string script_name = folder ? GenericUtf8FromPath(where / scenario::kScriptFileName)
                                          : std::string(scenario::kScriptFileName);
+  script_name_out = script_name;
+  const CheckResult result = CheckScenario(where, midi);
   CheckRun run{result.unreadable     ? 2
                : result.Errors() > 0 ? 1
                                      : 0,
@@ -76,6 +82,19 @@ CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const Midi
     }
   }
   return run;
+}
+
+}  // namespace
+
+CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const MidiReader& midi) {
+  std::string script_name;
+  try {
+    return RunCheck(arguments, midi, script_name);
+  } catch (const std::bad_alloc&) {
+    // What the check held is let go of by now, so there is room for the message.
+    if (script_name.empty()) script_name = scenario::kScriptFileName;
+    return {2, "kiv_check: not enough memory to check " + script_name + "\n"};
+  }
 }
 
 }  // namespace kiv::author

@@ -4,9 +4,9 @@
 // monitor would stop or the handheld could not play the scenario as written, a warning when it
 // plays on but not as the author most likely meant.
 
-#include <set>
+#include <cstdint>
 #include <string>
-#include <tuple>
+#include <unordered_set>
 #include <vector>
 
 namespace kiv::author {
@@ -21,6 +21,10 @@ struct Diagnostic {
 
 class Diagnostics {
  public:
+  Diagnostics();
+  Diagnostics(const Diagnostics&) = delete;
+  Diagnostics& operator=(const Diagnostics&) = delete;
+
   void Error(int line, std::string text) { Add(line, Severity::Error, std::move(text)); }
   void Warning(int line, std::string text) { Add(line, Severity::Warning, std::move(text)); }
   // A finding already made for the same line is not made twice: a command reached on several
@@ -28,11 +32,22 @@ class Diagnostics {
   void Add(int line, Severity severity, std::string text);
 
   // In the order of the script's lines; findings on one line in the order they were made.
-  std::vector<Diagnostic> Sorted() const;
+  // Takes the findings out.
+  std::vector<Diagnostic> TakeSorted();
 
  private:
+  // The findings made are known by their place in `found_`, so their texts are held once.
+  struct SameHash {
+    const std::vector<Diagnostic>* found;
+    std::size_t operator()(std::uint32_t index) const;
+  };
+  struct SameFinding {
+    const std::vector<Diagnostic>* found;
+    bool operator()(std::uint32_t a, std::uint32_t b) const;
+  };
+
   std::vector<Diagnostic> found_;
-  std::set<std::tuple<int, Severity, std::string>> known_;
+  std::unordered_set<std::uint32_t, SameHash, SameFinding> known_;
 };
 
 }  // namespace kiv::author

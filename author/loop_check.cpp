@@ -1,63 +1,115 @@
 #include "author/loop_check.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
+#include <utility>
 
 namespace kiv::author {
 
 namespace {
 
-constexpr std::size_t kUnseen = std::numeric_limits<std::size_t>::max();
+using Node = std::uint32_t;
+constexpr Node kNoNode = UINT32_MAX;
 
-// The strongly connected parts of the graph of fields that do not wait, by Tarjan's method
-// without recursion (a script's straight runs are thousands of fields long).
-std::vector<int> Components(const ScriptWalk& walk, const std::vector<bool>& waits) {
-  const std::size_t count = walk.fields.size();
-  std::vector<std::size_t> index(count, kUnseen), low(count, 0);
+// The command loop's graph with one node per junction of the walk: from a junction the loop
+// runs straight on through fields that nothing else leads to, so a node stands for that whole
+// run, cut at the first field that waits. Its edges are the jumps of the run (to where they
+// land) and, where the run goes on into the next junction, that junction.
+struct RunGraph {
+  std::vector<std::size_t> edge_start;  // the edges of node i: edges[edge_start[i], [i + 1])
+  std::vector<Node> edges;
+  std::vector<std::pair<FieldOffset, Node>> jumps;  // commands that jump, with their node
+};
+
+Node NodeOf(const ScriptWalk& walk, FieldOffset junction) {
+  const auto& junctions = walk.Junctions();
+  const auto found = std::lower_bound(junctions.begin(), junctions.end(), junction);
+  return Node(found - junctions.begin());
+}
+
+// The field waits, or ends every path through it: "*init" is met before the walk starts and
+// the loop never runs on from it.
+bool StopsThere(const ScriptWalk& walk, FieldOffset field) {
+  return walk.Waits(field) || (walk.init && field == *walk.init);
+}
+
+RunGraph BuildRunGraph(const ScriptWalk& walk) {
+  RunGraph graph;
+  const auto& junctions = walk.Junctions();
+  graph.edge_start.reserve(junctions.size() + 1);
+  for (Node node = 0; node < junctions.size(); ++node) {
+    graph.edge_start.push_back(graph.edges.size());
+    FieldOffset at = junctions[node];
+    if (walk.Ended(at) || !walk.Met(at)) continue;
+    while (!StopsThere(walk, at)) {
+      FieldOffset next = walk.After(at);
+      if (scenario::FindCommand(walk.Text(at)) != nullptr) {
+        const CommandUse use = walk.ReadCommand(at);
+        for (const LabelUse& jump : use.jumps) {
+          if (!jump.target) continue;
+          const FieldOffset landing = walk.After(*jump.target);
+          if (walk.Ended(landing) || walk.Waits(landing)) continue;
+          graph.edges.push_back(NodeOf(walk, landing));
+        }
+        if (!use.jumps.empty()) graph.jumps.push_back({at, node});
+        if (!use.goes_on) break;
+        next = use.after;
+      }
+      if (walk.Ended(next)) break;
+      if (walk.IsJunction(next)) {
+        if (!walk.Waits(next)) graph.edges.push_back(NodeOf(walk, next));
+        break;
+      }
+      at = next;
+    }
+  }
+  graph.edge_start.push_back(graph.edges.size());
+  return graph;
+}
+
+// The strongly connected parts of the graph, by Tarjan's method without recursion (a script's
+// straight runs can be thousands of nodes long); kNoNode for a node the loop never runs from.
+std::vector<Node> Components(const ScriptWalk& walk, const RunGraph& graph) {
+  const auto& junctions = walk.Junctions();
+  const std::size_t count = junctions.size();
+  std::vector<Node> index(count, kNoNode), low(count, 0), component(count, kNoNode);
   std::vector<bool> on_stack(count, false);
-  std::vector<int> component(count, -1);
-  std::vector<std::size_t> stack;
-  std::size_t counter = 0;
-  int components = 0;
-  static const std::vector<std::size_t> kNone;
-
-  const auto successors = [&](std::size_t node) -> const std::vector<std::size_t>& {
-    if (waits[node]) return kNone;
-    const auto found = walk.next.find(node);
-    return found == walk.next.end() ? kNone : found->second;
-  };
+  std::vector<Node> stack;
+  Node counter = 0, components = 0;
 
   struct Frame {
-    std::size_t node;
+    Node node;
     std::size_t edge;
   };
-  for (std::size_t root = 0; root < count; ++root) {
-    if (!walk.met[root] || index[root] != kUnseen || waits[root]) continue;
-    std::vector<Frame> frames = {{root, 0}};
+  std::vector<Frame> frames;
+  for (Node root = 0; root < count; ++root) {
+    const FieldOffset field = junctions[root];
+    if (index[root] != kNoNode || walk.Ended(field) || !walk.Met(field) || walk.Waits(field)) {
+      continue;
+    }
+    frames = {{root, graph.edge_start[root]}};
     index[root] = low[root] = counter++;
     stack.push_back(root);
     on_stack[root] = true;
     while (!frames.empty()) {
       Frame& frame = frames.back();
-      const std::vector<std::size_t>& next = successors(frame.node);
-      if (frame.edge < next.size()) {
-        const std::size_t to = next[frame.edge++];
-        if (waits[to]) continue;
-        if (index[to] == kUnseen) {
+      if (frame.edge < graph.edge_start[frame.node + 1]) {
+        const Node to = graph.edges[frame.edge++];
+        if (index[to] == kNoNode) {
           index[to] = low[to] = counter++;
           stack.push_back(to);
           on_stack[to] = true;
-          frames.push_back({to, 0});
+          frames.push_back({to, graph.edge_start[to]});
         } else if (on_stack[to]) {
           low[frame.node] = std::min(low[frame.node], index[to]);
         }
         continue;
       }
-      const std::size_t node = frame.node;
+      const Node node = frame.node;
       frames.pop_back();
       if (!frames.empty()) low[frames.back().node] = std::min(low[frames.back().node], low[node]);
       if (low[node] == index[node]) {
-        std::size_t member;
+        Node member;
         do {
           member = stack.back();
           stack.pop_back();
@@ -73,24 +125,24 @@ std::vector<int> Components(const ScriptWalk& walk, const std::vector<bool>& wai
 
 }  // namespace
 
-std::vector<LoopFinding> FindLoopsThatNeverWait(const ScriptWalk& walk,
-                                                const std::vector<bool>& waits) {
-  const std::vector<int> component = Components(walk, waits);
+std::vector<LoopFinding> FindLoopsThatNeverWait(const ScriptWalk& walk) {
+  RunGraph graph = BuildRunGraph(walk);
+  const std::vector<Node> component = Components(walk, graph);
   std::vector<LoopFinding> loops;
-  std::vector<bool> reported(walk.fields.size(), false);
-  // Every loop closes with a jump back: fields follow each other only forwards.
-  std::vector<const CommandUse*> commands;
-  for (const CommandUse& use : walk.commands) commands.push_back(&use);
-  std::sort(commands.begin(), commands.end(),
-            [](const CommandUse* a, const CommandUse* b) { return a->position < b->position; });
-  for (const CommandUse* use : commands) {
-    const int part = component[use->position];
-    if (part < 0 || reported[std::size_t(part)]) continue;
-    for (const LabelUse& jump : use->jumps) {
-      if (!jump.target || *jump.target + 1 >= walk.fields.size()) continue;
-      if (component[*jump.target + 1] != part) continue;
+  std::vector<bool> reported(walk.Junctions().size(), false);
+  // Every loop closes with a jump back: fields follow each other only forwards. The first
+  // such jump in the script names the loop.
+  std::sort(graph.jumps.begin(), graph.jumps.end());
+  for (const auto& [position, node] : graph.jumps) {
+    const Node part = component[node];
+    if (part == kNoNode || reported[part]) continue;
+    for (const LabelUse& jump : walk.ReadCommand(position).jumps) {
+      if (!jump.target) continue;
+      const FieldOffset landing = walk.After(*jump.target);
+      if (walk.Ended(landing) || walk.Waits(landing)) continue;
+      if (component[NodeOf(walk, landing)] != part) continue;
       loops.push_back({jump.field, jump.label});
-      reported[std::size_t(part)] = true;
+      reported[part] = true;
       break;
     }
   }

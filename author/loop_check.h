@@ -5,7 +5,6 @@
 // ever once entered (a branch on a switch may leave it only if the switch changes, and nothing
 // in such a loop waits for the player to change anything).
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,12 +13,11 @@
 namespace kiv::author {
 
 struct LoopFinding {
-  std::size_t jump_field;  // the label argument of the jump that closes the loop
+  FieldOffset jump_field;  // the label argument of the jump that closes the loop
   std::string label;       // "*" included
 };
 
-// `waits`: per field, whether the command there waits for the player.
-std::vector<LoopFinding> FindLoopsThatNeverWait(const ScriptWalk& walk,
-                                                const std::vector<bool>& waits);
+// Over a walk whose visitor said which commands wait for the player.
+std::vector<LoopFinding> FindLoopsThatNeverWait(const ScriptWalk& walk);
 
 }  // namespace kiv::author

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <set>
 #include <vector>
@@ -111,7 +112,10 @@ std::string Plural(std::size_t count, std::string_view one) {
 
 }  // namespace
 
-ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
+namespace {
+
+// The replay itself; `script_name` is set once the script is known.
+ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& script_name_out) {
   Options options;
   if (auto early = ReadOptions(arguments, options)) return *early;
 
@@ -119,6 +123,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
   const std::string script_name = options.folder
                                       ? GenericUtf8FromPath(folder / scenario::kScriptFileName)
                                       : std::string(scenario::kScriptFileName);
+  script_name_out = script_name;
   std::string error;
   const std::optional<ReplayScript> script = ReadReplayScript(folder, error);
   if (!script) return {2, script_name + ": error: the script cannot be read: " + error + "\n"};
@@ -135,7 +140,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
   if (!output.Prepare(error)) return {2, "kiv_replay: " + error + "\n"};
 
   ReplayRun run;
-  std::set<std::string> reached;
+  std::set<std::string, std::less<>> reached;
   bool write_failed = false;
   const ExploreEnd end = PlayPaths(
       folder, *script, options.presses, options.explore, options.limits,
@@ -190,7 +195,7 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
                     Plural(end.paths_left, "more path") + " not played");
   }
   std::vector<std::string> never_reached;
-  for (const std::string& label : script->labels) {
+  for (const std::string_view label : script->Labels()) {
     if (reached.count(label) == 0) never_reached.push_back(sjis::ToUtf8(label));
   }
   fs::path named = fs::absolute(folder, code).lexically_normal();
@@ -230,6 +235,19 @@ ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
   run.report += shown + "/index.html, " + shown + "/sheet.png (" + Plural(output.Paths(), "path") +
                 ", " + Plural(pictures, "screen") + ")\n";
   return run;
+}
+
+}  // namespace
+
+ReplayRun RunReplayCommand(std::span<const std::string_view> arguments) {
+  std::string script_name;
+  try {
+    return RunReplay(arguments, script_name);
+  } catch (const std::bad_alloc&) {
+    // What the replay held is let go of by now, so there is room for the message.
+    if (script_name.empty()) script_name = scenario::kScriptFileName;
+    return {2, "kiv_replay: not enough memory to replay " + script_name + "\n"};
+  }
 }
 
 }  // namespace kiv::author

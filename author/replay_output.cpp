@@ -245,11 +245,10 @@ bool ReplayOutput::AddPath(const PathRun& path, const ReplayScript& script, std:
   std::string chosen;
   for (std::size_t i = 0; i < path.menus.size(); ++i) {
     const MenuChoice& menu = path.menus[i];
-    const auto found = script.menus_by_line.find(path.stops[menu.stop].line);
+    const auto found = script.MenuAtLine(path.stops[menu.stop].line);
     std::string text = "(no choice)";
-    if (found != script.menus_by_line.end() &&
-        std::size_t(menu.chosen) < found->second.texts.size()) {
-      text = sjis::ToUtf8(found->second.texts[std::size_t(menu.chosen)]);
+    if (found && std::size_t(menu.chosen) < found->texts.size()) {
+      text = sjis::ToUtf8(found->texts[std::size_t(menu.chosen)]);
     }
     chosen += (chosen.empty() ? "" : " › ") + text;
   }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -140,19 +141,17 @@ class PathDriver {
     wait_presses_.clear();
     const scenario::Module1& interpreter = *interpreter_;
     const int line = interpreter.ScriptLine();
-    const ReplayScript::Menu* menu = nullptr;
+    std::optional<ReplayScript::Menu> menu;
     wait_kind_ = StopKind::Page;
     if (!interpreter.ErrorDetail.empty()) {
       wait_kind_ = StopKind::ErrorScreen;
       saw_error_screen_ = true;
       run_.error_detail = interpreter.ErrorDetail;
-    } else if (const auto found = script_.menus_by_line.find(line);
-               found != script_.menus_by_line.end()) {
+    } else if ((menu = script_.MenuAtLine(line))) {
       wait_kind_ = StopKind::Menu;
-      menu = &found->second;
     }
     if (!TakeStop(wait_kind_, interpreter.CurrentLabel, line)) return;
-    if (menu == nullptr || next_given_ < plan_.presses.size()) return;
+    if (!menu || next_given_ < plan_.presses.size()) return;
 
     if (!menus_seen_.insert({line, interpreter.CurrentLabel, interpreter.Switches}).second) {
       Close(PathEnd::MenuSeenBefore);
@@ -262,40 +261,53 @@ class PathDriver {
 }  // namespace
 
 std::optional<ReplayScript> ReadReplayScript(const fs::path& folder, std::string& error) {
-  std::vector<ScriptField> fields;
+  auto reader = std::make_unique<scenario::ScriptReader>();
   try {
-    scenario::ScriptReader reader;
-    reader.Open(InFolder(folder, scenario::kScriptFileName));
-    while (!reader.AtEnd()) {
-      std::string text(reader.ReadFieldView());
-      fields.push_back({std::move(text), reader.FieldLine()});
-    }
+    reader->Open(InFolder(folder, scenario::kScriptFileName));
   } catch (const scenario::ScenarioFailure& failure) {
     error = failure.what();
     return std::nullopt;
   }
-  ReplayScript script;
-  script.walk = WalkScript(std::move(fields));
-  const ScriptWalk& walk = script.walk;
-  for (const CommandUse& use : walk.commands) {
+  try {
+    ScriptWalk walk(std::move(reader));
+    walk.Walk();
+    return ReplayScript(std::move(walk));
+  } catch (const ScriptTooLarge& too_large) {
+    error = too_large.what();
+    return std::nullopt;
+  }
+}
+
+ReplayScript::ReplayScript(ScriptWalk walk) : walk_(std::move(walk)) {
+  for (const JumpingCommand& command : walk_.jumping) {
+    const CommandUse use = walk_.ReadCommand(command.position);
     if (use.entry->command != scenario::Command::Sel || use.ran_out || use.arguments.empty()) {
       continue;
     }
-    ReplayScript::Menu menu;
-    menu.rows = std::max(use.menu.count, 1);
-    menu.texts.assign(use.menu.texts.begin(), use.menu.texts.begin() + use.menu.count);
-    script.menus_by_line.emplace(walk.fields[use.arguments.back()].line, std::move(menu));
+    menus_.push_back({walk_.Line(use.arguments.back()), use.position});
   }
-  std::vector<std::size_t> label_fields;
-  for (const LabelPass& pass : walk.labels) label_fields.push_back(pass.field);
+  // The first menu ending on a line stands for it.
+  std::stable_sort(menus_.begin(), menus_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<FieldOffset> label_fields;
+  for (const LabelPass& pass : walk_.labels) label_fields.push_back(pass.field);
   std::sort(label_fields.begin(), label_fields.end());
-  std::set<std::string> named;
-  for (const std::size_t field : label_fields) {
-    if (named.insert(walk.fields[field].text).second) {
-      script.labels.push_back(walk.fields[field].text);
-    }
+  std::set<std::string_view> named;
+  for (const FieldOffset field : label_fields) {
+    if (named.insert(walk_.Text(field)).second) labels_.push_back(walk_.Text(field));
   }
-  return script;
+}
+
+std::optional<ReplayScript::Menu> ReplayScript::MenuAtLine(int line) const {
+  const auto found = std::lower_bound(
+      menus_.begin(), menus_.end(), line,
+      [](const std::pair<int, FieldOffset>& menu, int l) { return menu.first < l; });
+  if (found == menus_.end() || found->first != line) return std::nullopt;
+  const CommandUse use = walk_.ReadCommand(found->second);
+  Menu menu;
+  menu.rows = std::max(use.menu.count, 1);
+  menu.texts.assign(use.menu.texts.begin(), use.menu.texts.begin() + use.menu.count);
+  return menu;
 }
 
 PathRun PlayPath(const fs::path& folder, const ReplayScript& script, const PathPlan& plan) {

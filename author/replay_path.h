@@ -10,6 +10,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "author/replay_keys.h"
@@ -21,16 +23,26 @@ namespace kiv::author {
 
 // What a replay needs to know of the script besides running it: which waits are menus, with
 // how many rows, and which labels there are.
-struct ReplayScript {
+class ReplayScript {
+ public:
   struct Menu {
     int rows = 1;  // the rows the cursor moves over (a menu without choices has one)
     std::vector<std::string> texts;  // the choice texts, Shift-JIS
   };
-  ScriptWalk walk;
-  // Menus by the line of the last field they read: where the interpreter stands when a menu
-  // polls the pad.
-  std::map<int, Menu> menus_by_line;
-  std::vector<std::string> labels;  // every label field, Shift-JIS, in the order of the script
+
+  explicit ReplayScript(ScriptWalk walk);
+
+  // The menu whose last field stands on `line`: where the interpreter stands when a menu
+  // polls the pad. Nothing when no menu ends on that line.
+  std::optional<Menu> MenuAtLine(int line) const;
+  // Every label field, Shift-JIS, in the order of the script, each text once.
+  const std::vector<std::string_view>& Labels() const { return labels_; }
+
+ private:
+  ScriptWalk walk_;
+  // The menus, as the line of their last field and their command word, by line.
+  std::vector<std::pair<int, FieldOffset>> menus_;
+  std::vector<std::string_view> labels_;
 };
 
 // Reads the script of `folder` by the monitor's own reader; nothing, with `error` saying why,

@@ -1,8 +1,9 @@
 #include "author/scenario_checker.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
-#include <set>
+#include <memory>
 
 #include "author/loop_check.h"
 #include "author/text_checks.h"
@@ -29,49 +30,49 @@ class Checker {
   Checker(const std::filesystem::path& folder, const MidiReader& midi, CheckResult& result)
       : media_(folder, midi), result_(result) {}
 
+  // Walks the script, checking each command as the walk meets it, then what only the whole
+  // walk tells.
   void Run() {
-    const ScriptWalk& walk = result_.walk;
+    ScriptWalk& walk = result_.walk;
     if (!walk.init) {
       found_.Error(1, "label \"*init\" is missing: the monitor starts there");
-    } else if (*walk.init + 1 >= walk.fields.size()) {
-      found_.Error(walk.fields[*walk.init].line,
+    } else if (walk.Ended(walk.After(*walk.init))) {
+      found_.Error(walk.Line(*walk.init),
                    "nothing follows \"*init\": the monitor fails on its first read");
     }
-    std::vector<bool> waits(walk.fields.size(), false);
-    for (const CommandUse& use : walk.commands) waits[use.position] = CheckCommand(use);
+    walk.Walk([this](const CommandUse& use) { return CheckCommand(use); });
     CheckLabels();
     CheckSwitches();
-    for (const LoopFinding& loop : FindLoopsThatNeverWait(walk, waits)) {
-      found_.Warning(walk.fields[loop.jump_field].line,
+    for (const LoopFinding& loop : FindLoopsThatNeverWait(walk)) {
+      found_.Warning(walk.Line(loop.jump_field),
                      "the jumps back to label " + Quoted(loop.label) +
                          " never wait for the player: the monitor would spin there for ever");
     }
-    result_.diagnostics = found_.Sorted();
+    result_.diagnostics = found_.TakeSorted();
   }
 
   void CheckScriptBytes(std::string_view bytes) { CheckShiftJis(bytes, found_); }
 
  private:
-  const ScriptField& FieldAt(std::size_t index) const { return result_.walk.fields[index]; }
+  const ScriptWalk& walk() const { return result_.walk; }
+  int LineOf(FieldOffset field) const { return walk().Line(field); }
 
   // Checks one command met by the loop; returns whether it waits for the player.
   bool CheckCommand(const CommandUse& use) {
     const ScriptWalk& walk = result_.walk;
-    const int line = FieldAt(use.position).line;
     bool waits = false;
     switch (use.entry->fields) {
       case Fields::MessageText: {
-        std::vector<std::size_t> text = use.arguments;
-        if (!use.ran_out) text.pop_back();  // the closing "//"
-        waits = CheckMessageText(walk, text, found_);
+        waits = CheckMessageText(walk, use, found_);
         if (use.ran_out) {
-          found_.Error(line, "/msg has no closing \"//\": the script ends inside the message");
+          found_.Error(LineOf(use.position),
+                       "/msg has no closing \"//\": the script ends inside the message");
         }
         return waits;
       }
       case Fields::MenuChoices:
         if (use.ran_out) {
-          found_.Error(line,
+          found_.Error(LineOf(use.position),
                        "/sel has no closing \"//\" and field after it: the script ends inside "
                        "the menu");
           return true;
@@ -85,11 +86,11 @@ class Checker {
     const auto arguments = use.entry->Arguments();
     for (std::size_t k = 0; k < arguments.size(); ++k) {
       if (k >= use.arguments.size()) {
-        found_.Error(line, "the script ends where " + Word(use) + " still needs its " +
-                               Describe(arguments[k]));
+        found_.Error(LineOf(use.position), "the script ends where " + Word(use) +
+                                               " still needs its " + Describe(arguments[k]));
         break;
       }
-      waits = CheckArgument(use, arguments[k], FieldAt(use.arguments[k])) || waits;
+      waits = CheckArgument(use, arguments[k], use.arguments[k]) || waits;
     }
     CheckJumps(use);
     return waits;
@@ -117,37 +118,39 @@ class Checker {
 
   // The number of a field, or nothing when it does not fit its width (the monitor stops).
   template <typename Integer>
-  std::optional<Integer> Number(const CommandUse& use, const ScriptField& field, bool wide) {
-    if (!scenario::StartsWithNumber(field.text)) {
-      found_.Warning(field.line,
-                     Quoted(field.text) + " is no number and counts as 0 (" + Word(use) + ")");
+  std::optional<Integer> Number(const CommandUse& use, FieldOffset field, bool wide) {
+    const std::string_view text = walk().Text(field);
+    if (!scenario::StartsWithNumber(text)) {
+      found_.Warning(LineOf(field),
+                     Quoted(text) + " is no number and counts as 0 (" + Word(use) + ")");
     }
     try {
-      if (wide) return Integer(scenario::NumberAsInt32(field.text));
-      return Integer(scenario::NumberAsInt16(field.text));
+      if (wide) return Integer(scenario::NumberAsInt32(text));
+      return Integer(scenario::NumberAsInt16(text));
     } catch (const scenario::ScenarioFailure&) {
-      found_.Error(field.line, "the number " + Quoted(field.text) + " does not fit in " +
-                                   (wide ? "32 bits" : "16 bits") + " (" + Word(use) +
-                                   "): the monitor stops with a failure");
+      found_.Error(LineOf(field), "the number " + Quoted(text) + " does not fit in " +
+                                      (wide ? "32 bits" : "16 bits") + " (" + Word(use) +
+                                      "): the monitor stops with a failure");
       return std::nullopt;
     }
   }
 
   // Checks one argument; returns whether it makes the command wait.
-  bool CheckArgument(const CommandUse& use, Argument argument, const ScriptField& field) {
+  bool CheckArgument(const CommandUse& use, Argument argument, FieldOffset field) {
     switch (argument) {
       case Argument::SwitchNumber: {
         const auto number = Number<std::int32_t>(use, field, false);
         if (!number) return true;
         if (*number < 0 || *number > 127) {
-          found_.Error(field.line, "switch number " + std::to_string(*number) +
-                                       " is out of range 0-127 (" + Word(use) + ")");
+          found_.Error(LineOf(field), "switch number " + std::to_string(*number) +
+                                          " is out of range 0-127 (" + Word(use) + ")");
           return true;  // the error screen waits for A
         }
         const Command command = use.entry->command;
-        if (command == Command::On) set_on_.insert(int(*number));
-        if (command == Command::If || command == Command::Iff) {
-          tests_.push_back({int(*number), field.line, Word(use)});
+        if (command == Command::On) set_on_[std::size_t(*number)] = true;
+        // Only a test of a switch not yet set can end up never set.
+        if ((command == Command::If || command == Command::Iff) && !set_on_[std::size_t(*number)]) {
+          tests_.push_back({field, std::uint8_t(*number), use.entry});
         }
         return false;
       }
@@ -158,16 +161,16 @@ class Checker {
       case Argument::Colour: {
         const auto number = Number<std::int32_t>(use, field, false);
         if (number && (*number < 0 || *number > 3)) {
-          found_.Warning(field.line, "colour " + std::to_string(*number) +
-                                         " is outside 0-3 and is taken as 0, white (/fill)");
+          found_.Warning(LineOf(field), "colour " + std::to_string(*number) +
+                                            " is outside 0-3 and is taken as 0, white (/fill)");
         }
         return false;
       }
       case Argument::PictureName:
-        Report(field.line, media_.Picture(field.text));
+        Report(field, media_.Picture(std::string(walk().Text(field))));
         return false;
       case Argument::MusicName:
-        Report(field.line, media_.Music(field.text));
+        Report(field, media_.Music(std::string(walk().Text(field))));
         return false;
       case Argument::Label:
       case Argument::BranchLabel:
@@ -176,7 +179,9 @@ class Checker {
     return false;
   }
 
-  void Report(int line, const std::vector<Finding>& findings) {
+  void Report(FieldOffset field, const std::vector<Finding>& findings) {
+    if (findings.empty()) return;
+    const int line = LineOf(field);
     for (const Finding& finding : findings) found_.Add(line, finding.severity, finding.text);
   }
 
@@ -187,7 +192,7 @@ class Checker {
       if (jump.label.size() > 1 && jump.label[1] == '*') {
         finding += "; the label is written without its \"*\"";
       }
-      found_.Error(FieldAt(jump.field).line, finding);
+      found_.Error(LineOf(jump.field), finding);
     }
   }
 
@@ -195,44 +200,42 @@ class Checker {
   void CheckLabels() {
     const ScriptWalk& walk = result_.walk;
     for (const LabelPass& pass : walk.labels) {
-      const std::string& name = FieldAt(pass.field).text;
-      const std::optional<std::size_t> first = walk.FindLabel(name);
+      const std::string_view name = walk.Text(pass.field);
+      const std::optional<FieldOffset> first = walk.FindLabel(name);
       if (!first || *first == pass.field) continue;
-      const int first_line = FieldAt(*first).line;
+      const int first_line = LineOf(*first);
       const std::string reach = "; jumps always reach line " + std::to_string(first_line);
       const std::string_view reader = walk.CommandWordOf(*first);
       if (reader.empty()) {
-        found_.Warning(FieldAt(pass.field).line, "label " + Quoted(name) +
-                                                     " is also defined on line " +
-                                                     std::to_string(first_line) + reach);
+        found_.Warning(LineOf(pass.field), "label " + Quoted(name) + " is also defined on line " +
+                                               std::to_string(first_line) + reach);
       } else {
-        found_.Warning(FieldAt(pass.field).line, "label " + Quoted(name) + " also stands on line " +
-                                                     std::to_string(first_line) +
-                                                     " as a field of " + std::string(reader) +
-                                                     reach);
+        found_.Warning(LineOf(pass.field), "label " + Quoted(name) + " also stands on line " +
+                                               std::to_string(first_line) + " as a field of " +
+                                               std::string(reader) + reach);
       }
     }
   }
 
   void CheckSwitches() {
     for (const SwitchTest& test : tests_) {
-      if (set_on_.count(test.number) != 0) continue;
-      found_.Warning(test.line, "switch " + std::to_string(test.number) +
-                                    " is tested but never set by /on: " + test.word +
-                                    " always takes the off branch");
+      if (set_on_[test.number]) continue;
+      found_.Warning(LineOf(test.field),
+                     "switch " + std::to_string(test.number) + " is tested but never set by /on: " +
+                         std::string(test.command->word) + " always takes the off branch");
     }
   }
 
   struct SwitchTest {
-    int number;
-    int line;
-    std::string word;
+    FieldOffset field;  // the switch number
+    std::uint8_t number;
+    const scenario::CommandEntry* command;
   };
 
   MediaChecks media_;
   CheckResult& result_;
   Diagnostics found_;
-  std::set<int> set_on_;
+  std::bitset<128> set_on_;
   std::vector<SwitchTest> tests_;
 };
 
@@ -250,24 +253,22 @@ int CheckResult::Warnings() const {
 CheckResult CheckScenario(const std::filesystem::path& folder, const MidiReader& midi) {
   CheckResult result;
   const std::filesystem::path script = InFolder(folder, scenario::kScriptFileName);
-  std::vector<ScriptField> fields;
-  std::string bytes;
+  auto reader = std::make_unique<scenario::ScriptReader>();
   try {
-    scenario::ScriptReader reader;
-    reader.Open(script);
-    bytes = reader.Text();
-    while (!reader.AtEnd()) {
-      std::string text(reader.ReadFieldView());
-      fields.push_back({std::move(text), reader.FieldLine()});
-    }
+    reader->Open(script);
   } catch (const scenario::ScenarioFailure& failure) {
     result.unreadable = failure.what();
     return result;
   }
-
-  result.walk = WalkScript(std::move(fields));
   Checker checker(folder, midi, result);
-  checker.CheckScriptBytes(bytes);
+  // The bytes as the file holds them: the reader's one copy of the script.
+  checker.CheckScriptBytes(reader->Text());
+  try {
+    result.walk = ScriptWalk(std::move(reader));
+  } catch (const ScriptTooLarge& too_large) {
+    result.unreadable = too_large.what();
+    return result;
+  }
   checker.Run();
   return result;
 }

@@ -1,6 +1,7 @@
 #include "author/scenario_map.h"
 
-#include <set>
+#include <algorithm>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -20,44 +21,80 @@ std::string DotString(std::string_view shift_jis) {
   return text + "\"";
 }
 
+// A label as the map names it, "*" included: a label field's text, or the "*" that a jump
+// puts in front of its argument. Held as the name after the "*", a view into the script.
+struct LabelName {
+  std::string_view after_star;
+
+  std::string Text() const { return "*" + std::string(after_star); }
+  auto operator<=>(const LabelName&) const = default;
+};
+
+LabelName OfLabelField(const ScriptWalk& walk, FieldOffset field) {
+  return {walk.Text(field).substr(1)};
+}
+
+struct Edge {
+  LabelName from, to;
+  std::string caption;
+  bool in_sequence = false;
+
+  auto operator<=>(const Edge&) const = default;
+};
+
 }  // namespace
 
 std::string ScenarioMapDot(const ScriptWalk& walk) {
   std::string dot = "digraph scenario {\n  node [shape=box];\n";
-  // Nodes in the order the walk meets them, "*init" first, so the map reads from its start.
-  std::vector<std::string> nodes;
-  std::set<std::string> known;
-  const auto add_node = [&](const std::string& label) {
-    if (known.insert(label).second) nodes.push_back(label);
-  };
-  std::set<std::string> missing;
-  std::set<std::tuple<std::string, std::string, std::string, bool>> edges;
+  // Nodes in the order the walk meets them, "*init" first, so the map reads from its start:
+  // each name with the place it was first met, sorted by name to drop the later ones.
+  std::vector<std::pair<LabelName, std::size_t>> met;
+  const auto add_node = [&](LabelName label) { met.push_back({label, met.size()}); };
+  std::vector<LabelName> missing;
+  std::vector<Edge> edges;
   for (const LabelPass& pass : walk.labels) {
-    const std::string& label = walk.fields[pass.field].text;
+    const LabelName label = OfLabelField(walk, pass.field);
     add_node(label);
-    if (!pass.from_region.empty()) edges.insert({pass.from_region, label, "", true});
-  }
-  for (const CommandUse& use : walk.commands) {
-    // Commands that no label stands over (after a jump, before any label) have no node.
-    if (use.region.empty()) continue;
-    for (const LabelUse& jump : use.jumps) {
-      if (!jump.target) missing.insert(jump.label);
-      add_node(use.region);
-      add_node(jump.label);
-      edges.insert({use.region, jump.label, jump.caption, false});
+    if (pass.from_region != kNoField) {
+      edges.push_back({OfLabelField(walk, pass.from_region), label, "", true});
     }
   }
-  for (const std::string& node : nodes) {
-    dot += "  " + DotString(node);
-    if (missing.count(node) != 0) dot += " [color=red, fontcolor=red, style=dashed]";
+  for (const JumpingCommand& command : walk.jumping) {
+    // Commands that no label stands over (after a jump, before any label) have no node.
+    if (command.region == kNoField) continue;
+    const LabelName region = OfLabelField(walk, command.region);
+    for (LabelUse& jump : walk.ReadCommand(command.position, command.region).jumps) {
+      const LabelName to{walk.Text(jump.field)};
+      if (!jump.target) missing.push_back(to);
+      add_node(region);
+      add_node(to);
+      edges.push_back({region, to, std::move(jump.caption), false});
+    }
+  }
+  std::stable_sort(met.begin(), met.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  met.erase(std::unique(met.begin(), met.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            met.end());
+  std::sort(met.begin(), met.end(),
+            [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::sort(missing.begin(), missing.end());
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+  for (const auto& [node, order] : met) {
+    dot += "  " + DotString(node.Text());
+    if (std::binary_search(missing.begin(), missing.end(), node)) {
+      dot += " [color=red, fontcolor=red, style=dashed]";
+    }
     dot += ";\n";
   }
-  for (const auto& [from, to, caption, in_sequence] : edges) {
-    dot += "  " + DotString(from) + " -> " + DotString(to);
-    if (in_sequence) {
+  for (const Edge& edge : edges) {
+    dot += "  " + DotString(edge.from.Text()) + " -> " + DotString(edge.to.Text());
+    if (edge.in_sequence) {
       dot += " [style=dashed]";
-    } else if (!caption.empty()) {
-      dot += " [label=" + DotString(caption) + "]";
+    } else if (!edge.caption.empty()) {
+      dot += " [label=" + DotString(edge.caption) + "]";
     }
     dot += ";\n";
   }

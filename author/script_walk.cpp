@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <utility>
 
 namespace kiv::author {
@@ -17,14 +18,17 @@ bool IsLabelField(std::string_view text) {
   return !text.empty() && text.front() == '*';
 }
 
+}  // namespace
+
 class Walker {
  public:
-  explicit Walker(ScriptWalk& walk) : walk_(walk) {}
+  Walker(ScriptWalk& walk, const ScriptWalk::CommandVisitor& visit) : walk_(walk), visit_(visit) {}
 
-  void WalkFrom(std::size_t start, std::string region) {
-    queue_.push_back({start, std::move(region)});
+  void WalkFrom(FieldOffset start, FieldOffset region) {
+    Junction(start);
+    queue_.push_back({start, region});
     while (!queue_.empty()) {
-      Entry entry = std::move(queue_.front());
+      const Entry entry = queue_.front();
       queue_.pop_front();
       WalkStretch(entry);
     }
@@ -32,173 +36,254 @@ class Walker {
 
  private:
   struct Entry {
-    std::size_t position;
-    std::string region;
+    FieldOffset position;
+    FieldOffset region;
   };
 
-  std::size_t FieldCount() const { return walk_.fields.size(); }
-
-  // Reads the field at `at` as the next argument of `use`, as ReadField would; false when the
-  // script has ended.
-  bool Read(CommandUse& use, std::size_t& at) {
-    if (at >= FieldCount()) {
-      use.ran_out = true;
-      return false;
-    }
-    use.arguments.push_back(at);
-    walk_.read_by.emplace(at, use.position);
-    ++at;
-    return true;
+  void Junction(FieldOffset field) {
+    if (walk_.junction_[field]) return;
+    walk_.junction_[field] = true;
+    walk_.junctions_.push_back(field);
   }
 
-  void AddJump(CommandUse& use, std::size_t field, std::string caption, std::string role) {
-    LabelUse jump{field, "*" + walk_.fields[field].text, std::move(caption), std::move(role), {}};
-    jump.target = walk_.FindLabel(jump.label);
-    use.jumps.push_back(std::move(jump));
+  // The loop may go from one field to `field` next: in sequence, or by a jump.
+  void LeadsTo(FieldOffset field, bool by_jump) {
+    if (by_jump || walk_.led_to_[field]) {
+      Junction(field);
+    } else {
+      walk_.led_to_[field] = true;
+    }
+  }
+
+  // Notes the fields a command read as its arguments.
+  void NoteArguments(const CommandUse& use) {
+    const auto note = [&](FieldOffset field) {
+      walk_.argument_[field] = true;
+      const std::string_view text = walk_.Text(field);
+      if (IsLabelField(text) && walk_.index_.Find(text) == field) {
+        walk_.index_.NoteReader(field, use.position);
+      }
+    };
+    if (use.entry->fields != Fields::MessageText) {
+      for (const FieldOffset field : use.arguments) note(field);
+      return;
+    }
+    if (use.first_argument == kNoField) return;
+    for (FieldOffset field = use.first_argument;; field = walk_.After(field)) {
+      note(field);
+      if (field == use.last_argument) break;
+    }
   }
 
   // Follows the command loop from one entry until it ends, jumps away or joins a stretch
   // already walked.
   void WalkStretch(const Entry& entry) {
-    std::string region = entry.region;
-    std::size_t at = entry.position;
-    while (at < FieldCount() && !walk_.met[at]) {
-      walk_.met[at] = true;
-      const std::size_t here = at;
-      std::vector<std::size_t>& next = walk_.next[here];
-      const ScriptField& field = walk_.fields[here];
-      const CommandEntry* command = scenario::FindCommand(field.text);
-      ++at;
+    FieldOffset region = entry.region;
+    FieldOffset at = entry.position;
+    while (!walk_.Ended(at) && !walk_.met_[at]) {
+      walk_.met_[at] = true;
+      const FieldOffset here = at;
+      const std::string_view text = walk_.Text(here);
+      const CommandEntry* command = scenario::FindCommand(text);
       if (command == nullptr) {
-        if (IsLabelField(field.text)) {
+        at = walk_.After(here);
+        if (IsLabelField(text)) {
           walk_.labels.push_back({here, region});
-          region = field.text;
+          region = here;
         }
-        if (at < FieldCount()) next.push_back(at);
+        if (!walk_.Ended(at)) LeadsTo(at, false);
         continue;
       }
 
-      CommandUse use;
-      use.position = here;
-      use.entry = command;
-      use.region = region;
-      bool goes_on = ReadArguments(use, at);
-      if (use.ran_out) goes_on = false;
-      if (command->command == Command::Exit) goes_on = false;
-
+      const CommandUse use = walk_.ReadCommand(here, region);
+      NoteArguments(use);
+      if (visit_ && visit_(use)) walk_.waits_[here] = true;
       for (const LabelUse& jump : use.jumps) {
         if (!jump.target) continue;
-        const std::size_t after = *jump.target + 1;
-        if (after < FieldCount()) next.push_back(after);
-        queue_.push_back({after, walk_.fields[*jump.target].text});
+        const FieldOffset after = walk_.After(*jump.target);
+        if (!walk_.Ended(after)) LeadsTo(after, true);
+        queue_.push_back({after, *jump.target});
       }
-      walk_.commands.push_back(std::move(use));
-      if (!goes_on) return;
-      if (at < FieldCount()) next.push_back(at);
+      if (!use.jumps.empty()) walk_.jumping.push_back({here, region});
+      if (!use.goes_on) return;
+      at = use.after;
+      if (!walk_.Ended(at)) LeadsTo(at, false);
     }
-  }
-
-  // Reads the command's fields; returns whether the loop goes on after them (false after a
-  // jump that always happens).
-  bool ReadArguments(CommandUse& use, std::size_t& at) {
-    const CommandEntry& command = *use.entry;
-    const std::string_view word = command.word;
-    switch (command.fields) {
-      case Fields::MessageText:
-        while (Read(use, at)) {
-          if (walk_.fields[use.arguments.back()].text == "//") break;
-        }
-        return true;
-      case Fields::MenuChoices: {
-        use.menu = scenario::ReadMenuChoices([&]() -> std::string {
-          if (!Read(use, at)) return {};
-          return walk_.fields[use.arguments.back()].text;
-        });
-        if (use.ran_out) return false;
-        // The rows the cursor can reach; a menu without choices stands for the label after "//".
-        const int rows = std::max(use.menu.count, 1);
-        for (int j = 0; j < rows; ++j) {
-          const std::size_t label_field = use.arguments[std::size_t(2 * j + 1)];
-          const std::string caption = use.menu.count == 0 ? std::string() : use.menu.texts[j];
-          AddJump(use, label_field, caption, "a choice of /sel");
-        }
-        return false;
-      }
-      case Fields::Fixed:
-        break;
-    }
-    bool always_jumps = false;
-    bool falls_through = false;
-    int branch = 0;
-    for (const Argument argument : command.Arguments()) {
-      if (!Read(use, at)) return false;
-      const std::size_t field = use.arguments.back();
-      if (argument == Argument::Label) {
-        AddJump(use, field, "", "the jump of " + std::string(word));
-        always_jumps = true;
-      } else if (argument == Argument::BranchLabel) {
-        const bool on = branch++ == 0;
-        const std::string number = walk_.fields[use.arguments.front()].text;
-        if (walk_.fields[field].text == "//") {
-          falls_through = true;
-        } else {
-          AddJump(use, field, "switch " + number + (on ? " on" : " off"),
-                  std::string("the ") + (on ? "on" : "off") + " branch of " + std::string(word));
-        }
-      }
-    }
-    if (always_jumps) return false;
-    if (branch > 0) return falls_through;
-    return true;
   }
 
   ScriptWalk& walk_;
+  const ScriptWalk::CommandVisitor& visit_;
   std::deque<Entry> queue_;
 };
 
+namespace {
+
+// Reads a command's fields from the script as the command loop would.
+class CommandReader {
+ public:
+  CommandReader(const ScriptWalk& walk, CommandUse& use)
+      : walk_(walk), use_(use), at_(walk.After(use.position)) {}
+
+  // Reads the next field as an argument, as ReadField would; false when the script has ended.
+  bool Read() {
+    if (walk_.Ended(at_)) {
+      use_.ran_out = true;
+      return false;
+    }
+    last_ = at_;
+    if (use_.first_argument == kNoField) use_.first_argument = at_;
+    use_.last_argument = at_;
+    at_ = walk_.After(at_);
+    return true;
+  }
+  bool ReadListed() {
+    if (!Read()) return false;
+    use_.arguments.push_back(last_);
+    return true;
+  }
+  FieldOffset Last() const { return last_; }
+  FieldOffset At() const { return at_; }
+
+ private:
+  const ScriptWalk& walk_;
+  CommandUse& use_;
+  FieldOffset at_;
+  FieldOffset last_ = kNoField;
+};
+
+// Reads the command's fields into `use`; returns whether the loop goes on after them (false
+// after a jump that always happens).
+bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reader) {
+  const auto add_jump = [&](FieldOffset field, std::string caption, std::string role) {
+    LabelUse jump{
+        field, "*" + std::string(walk.Text(field)), std::move(caption), std::move(role), {}};
+    jump.target = walk.FindLabel(jump.label);
+    use.jumps.push_back(std::move(jump));
+  };
+  const CommandEntry& command = *use.entry;
+  const std::string_view word = command.word;
+  switch (command.fields) {
+    case Fields::MessageText:
+      while (reader.Read()) {
+        if (walk.Text(reader.Last()) == "//") break;
+      }
+      return true;
+    case Fields::MenuChoices: {
+      use.menu = scenario::ReadMenuChoices([&]() -> std::string_view {
+        if (!reader.ReadListed()) return {};
+        return walk.Text(reader.Last());
+      });
+      if (use.ran_out) return false;
+      // The rows the cursor can reach; a menu without choices stands for the label after "//".
+      const int rows = std::max(use.menu.count, 1);
+      for (int j = 0; j < rows; ++j) {
+        const FieldOffset label_field = use.arguments[std::size_t(2 * j + 1)];
+        std::string caption = use.menu.count == 0 ? std::string() : use.menu.texts[j];
+        add_jump(label_field, std::move(caption), "a choice of /sel");
+      }
+      return false;
+    }
+    case Fields::Fixed:
+      break;
+  }
+  bool always_jumps = false;
+  bool falls_through = false;
+  int branch = 0;
+  for (const Argument argument : command.Arguments()) {
+    if (!reader.ReadListed()) return false;
+    const FieldOffset field = reader.Last();
+    if (argument == Argument::Label) {
+      add_jump(field, "", "the jump of " + std::string(word));
+      always_jumps = true;
+    } else if (argument == Argument::BranchLabel) {
+      const bool on = branch++ == 0;
+      if (walk.Text(field) == "//") {
+        falls_through = true;
+      } else {
+        const std::string number(walk.Text(use.arguments.front()));
+        add_jump(field, "switch " + number + (on ? " on" : " off"),
+                 std::string("the ") + (on ? "on" : "off") + " branch of " + std::string(word));
+      }
+    }
+  }
+  if (always_jumps) return false;
+  if (branch > 0) return falls_through;
+  return true;
+}
+
 }  // namespace
 
-std::optional<std::size_t> ScriptWalk::FindLabel(std::string_view label) const {
+ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
+    : script_(std::move(script)),
+      lines_(script_->Text()),
+      index_(
+          [reader = script_.get()](FieldOffset field) { return reader->FieldFrom(field).text; }) {
+  const std::size_t size = script_->Text().size();
+  // One more bit than bytes: the offset just past the script stands for its end.
+  if (size >= std::numeric_limits<FieldOffset>::max()) {
+    throw ScriptTooLarge("the script is " + std::to_string(size) +
+                         " bytes long, and only scripts under 4 GiB can be checked");
+  }
+  met_.assign(size + 1, false);
+  argument_ = waits_ = led_to_ = junction_ = met_;
+  for (FieldOffset at = First(); !Ended(at);) {
+    const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
+    if (IsLabelField(field.text)) index_.Add(at);
+    at = FieldOffset(field.next);
+  }
+  init = FindLabel("*init");
+}
+
+ScriptWalk::ScriptWalk() : ScriptWalk(std::make_unique<const scenario::ScriptReader>()) {}
+
+std::optional<FieldOffset> ScriptWalk::FindLabel(std::string_view label) const {
   if (!IsLabelField(label)) return std::nullopt;
-  const auto found = first_field.find(label);
-  if (found == first_field.end()) return std::nullopt;
-  return found->second;
+  const FieldOffset found = index_.Find(label);
+  if (found == kNoField) return std::nullopt;
+  return found;
 }
 
-std::string_view ScriptWalk::CommandWordOf(std::size_t argument_field) const {
-  const auto found = read_by.find(argument_field);
-  if (found == read_by.end()) return {};
-  return fields[found->second].text;
+std::string_view ScriptWalk::CommandWordOf(FieldOffset first_label_field) const {
+  const FieldOffset reader = index_.ReaderOf(first_label_field);
+  if (reader == kNoField) return {};
+  return Text(reader);
 }
 
-ScriptWalk WalkScript(std::vector<ScriptField> fields) {
-  ScriptWalk walk;
-  walk.fields = std::move(fields);
-  for (std::size_t i = 0; i < walk.fields.size(); ++i)
-    walk.first_field.emplace(walk.fields[i].text, i);
-  walk.met.assign(walk.fields.size(), false);
+CommandUse ScriptWalk::ReadCommand(FieldOffset position, FieldOffset region) const {
+  CommandUse use;
+  use.position = position;
+  use.entry = scenario::FindCommand(Text(position));
+  use.region = region;
+  if (use.entry == nullptr) return use;
+  CommandReader reader(*this, use);
+  use.goes_on = ReadArguments(*this, use, reader);
+  if (use.ran_out) use.goes_on = false;
+  if (use.entry->command == Command::Exit) use.goes_on = false;
+  use.after = reader.At();
+  return use;
+}
 
-  Walker walker(walk);
-  walk.init = walk.FindLabel("*init");
-  if (walk.init) {
-    walk.labels.push_back({*walk.init, ""});
-    walk.met[*walk.init] = true;
-    walker.WalkFrom(*walk.init + 1, "*init");
+void ScriptWalk::Walk(const CommandVisitor& visit) {
+  Walker walker(*this, visit);
+  if (init) {
+    labels.push_back({*init, kNoField});
+    met_[*init] = true;
+    walker.WalkFrom(After(*init), *init);
   }
   // Scenes that nothing reaches yet: from each label field that no command read as an
   // argument, in the order of the script.
-  for (std::size_t i = 0; i < walk.fields.size(); ++i) {
-    if (walk.met[i] || walk.read_by.count(i) != 0 || !IsLabelField(walk.fields[i].text)) continue;
-    walker.WalkFrom(i, "");
+  for (FieldOffset at = First(); !Ended(at); at = After(at)) {
+    if (met_[at] || argument_[at] || !IsLabelField(Text(at))) continue;
+    walker.WalkFrom(at, kNoField);
   }
   // And what follows a jump, a menu or "/exit" with no label in front: fields after "*init"
   // that neither a path nor a command has read. Fields in front of "*init" are reached only
   // by a jump, so they are left alone.
-  for (std::size_t i = walk.init ? *walk.init + 1 : 0; i < walk.fields.size(); ++i) {
-    if (walk.met[i] || walk.read_by.count(i) != 0) continue;
-    walker.WalkFrom(i, "");
+  for (FieldOffset at = init ? After(*init) : First(); !Ended(at); at = After(at)) {
+    if (met_[at] || argument_[at]) continue;
+    walker.WalkFrom(at, kNoField);
   }
-  return walk;
+  std::sort(junctions_.begin(), junctions_.end());
 }
 
 }  // namespace kiv::author

@@ -7,67 +7,125 @@
 // field that the loop can reach is met once as a command. Labels that no path reaches are
 // walked afterwards in the same way, and then whatever follows a jump unread, so that a scene
 // not yet linked in is checked as well.
+//
+// The walk keeps the one copy of the script that the reader holds and names every field by the
+// offset where reading it starts; what it notes per field is a few bits, and records are kept
+// only for labels and for commands that jump. A command is read again from the script
+// whenever its fields are needed after the walk.
 
 #include <cstddef>
-#include <map>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "author/label_index.h"
+#include "author/script_lines.h"
 #include "scenario/command_table.h"
 #include "scenario/menu_layout.h"
+#include "scenario/script_reader.h"
 
 namespace kiv::author {
 
-struct ScriptField {
-  std::string text;  // Shift-JIS, as the reader hands it out
-  int line = 0;
-};
-
 // Where one label argument of a command leads.
 struct LabelUse {
-  std::size_t field = 0;              // the argument field
+  FieldOffset field = kNoField;       // the argument field
   std::string label;                  // "*" in front of the field
   std::string caption;                // how the map names the edge: a choice text, "5 on", ...
   std::string role;                   // how a finding names it: "the jump of /go", ...
-  std::optional<std::size_t> target;  // the first field equal to the label
+  std::optional<FieldOffset> target;  // the first field equal to the label
 };
 
 // One command word met by the command loop, with the fields it reads.
 struct CommandUse {
-  std::size_t position = 0;  // the command word's field
+  FieldOffset position = kNoField;  // the command word's field
   const scenario::CommandEntry* entry = nullptr;
-  std::vector<std::size_t> arguments;  // the fields read after the word, in order
-  bool ran_out = false;                // the script ended before the command had its fields
-  scenario::MenuChoices menu;          // "/sel": the choices as the menu reads them
-  std::vector<LabelUse> jumps;         // the labels it may jump to
-  std::string region;                  // the label it stands under
+  // The fields read after the word, in order: every one of a fixed command or a menu. A
+  // message's text fields are not listed: they run from `first_argument` up to
+  // `last_argument`, its closing "//" (included when the script ended inside the message).
+  std::vector<FieldOffset> arguments;
+  FieldOffset first_argument = kNoField;
+  FieldOffset last_argument = kNoField;
+  FieldOffset after = kNoField;   // the field after the last one read
+  bool ran_out = false;           // the script ended before the command had its fields
+  bool goes_on = false;           // the loop goes on at `after`
+  scenario::MenuChoices menu;     // "/sel": the choices as the menu reads them
+  std::vector<LabelUse> jumps;    // the labels it may jump to
+  FieldOffset region = kNoField;  // the label field it stands under; kNoField for none
 };
 
 // A label field passed in sequence by the command loop.
 struct LabelPass {
-  std::size_t field = 0;
-  std::string from_region;  // the label the loop came from, empty at an entry
+  FieldOffset field = kNoField;
+  FieldOffset from_region = kNoField;  // the label field the loop came from; none at an entry
 };
 
-struct ScriptWalk {
-  std::vector<ScriptField> fields;
-  std::optional<std::size_t> init;             // the field "*init" that the monitor starts after
-  std::vector<CommandUse> commands;            // in the order met
-  std::vector<LabelPass> labels;               // label fields met as commands
-  std::map<std::size_t, std::size_t> read_by;  // argument field -> the command word reading it
-  // For every field met as a command: the fields the loop may meet next, as commands.
-  std::map<std::size_t, std::vector<std::size_t>> next;
-  std::vector<bool> met;                                        // per field: met as a command
-  std::map<std::string, std::size_t, std::less<>> first_field;  // field text -> its first index
+// A command with label arguments, as met by the walk.
+struct JumpingCommand {
+  FieldOffset position = kNoField;
+  FieldOffset region = kNoField;
+};
+
+class ScriptWalk {
+ public:
+  // Called for every command the walk meets, in the order met; returns whether the command
+  // waits for the player (a page, a menu, a delay, the error screen).
+  using CommandVisitor = std::function<bool(const CommandUse&)>;
+
+  // Takes the script as its reader has opened it; throws ScriptTooLarge for a script whose
+  // offsets do not fit in a FieldOffset.
+  explicit ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script);
+  ScriptWalk();  // the walk of an empty script
+  ScriptWalk(ScriptWalk&&) = default;
+  ScriptWalk& operator=(ScriptWalk&&) = default;
+
+  // Follows the command loop as the header says, showing `visit` every command.
+  void Walk(const CommandVisitor& visit = {});
+
+  // The fields.
+  FieldOffset First() const { return 0; }
+  bool Ended(FieldOffset field) const { return script_->EndsAt(field); }
+  std::string_view Text(FieldOffset field) const { return script_->FieldFrom(field).text; }
+  FieldOffset After(FieldOffset field) const { return FieldOffset(script_->FieldFrom(field).next); }
+  int Line(FieldOffset field) const { return lines_.LineOf(field); }
+  std::string_view Script() const { return script_->Text(); }
 
   // The first field equal to the label, as JumpToLabel finds it.
-  std::optional<std::size_t> FindLabel(std::string_view label) const;
-  // The command word that reads the field as an argument; empty for a field no command reads.
-  std::string_view CommandWordOf(std::size_t argument_field) const;
+  std::optional<FieldOffset> FindLabel(std::string_view label) const;
+  // The command word that reads the first field of a label text as an argument; empty for a
+  // field no command reads.
+  std::string_view CommandWordOf(FieldOffset first_label_field) const;
+  // Reads the command at a field again, as the walk read it there.
+  CommandUse ReadCommand(FieldOffset position, FieldOffset region = kNoField) const;
+
+  // What the walk found.
+  std::optional<FieldOffset> init;      // the field "*init" that the monitor starts after
+  std::vector<LabelPass> labels;        // label fields met as commands, in the order met
+  std::vector<JumpingCommand> jumping;  // commands with label arguments, in the order met
+  bool Met(FieldOffset field) const { return met_[field]; }
+  bool Waits(FieldOffset field) const { return waits_[field]; }
+  // Where paths of the command loop come together or start: a jump lands there, a walk
+  // starts there, or two fields lead to it in sequence. Between two of them the loop runs
+  // straight on. In the order of the script.
+  const std::vector<FieldOffset>& Junctions() const { return junctions_; }
+  bool IsJunction(FieldOffset field) const { return junction_[field]; }
+
+ private:
+  friend class Walker;
+
+  std::unique_ptr<const scenario::ScriptReader> script_;
+  ScriptLines lines_;
+  LabelIndex index_;
+  std::vector<bool> met_, argument_, waits_;
+  std::vector<bool> led_to_, junction_;  // led to in sequence once; a junction
+  std::vector<FieldOffset> junctions_;
 };
 
-ScriptWalk WalkScript(std::vector<ScriptField> fields);
+struct ScriptTooLarge : std::length_error {
+  using std::length_error::length_error;
+};
 
 }  // namespace kiv::author

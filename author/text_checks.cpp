@@ -1,5 +1,6 @@
 #include "author/text_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/shift_jis.h"
@@ -67,25 +68,57 @@ void CheckLine(std::string_view line, int number, Diagnostics& found) {
   found.Error(number, first);
 }
 
+// Whether every byte of the script is part of a Shift-JIS character, told by converting it:
+// most scripts are clean, and a conversion says so far faster than a look at each character.
+// The script is converted a piece at a time, each piece ending in front of a byte below 0x40,
+// which is never the second byte of a character, so the pieces convert as the whole would.
+bool IsPlainShiftJis(std::string_view script) {
+  for (const char c : script) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD) return false;
+  }
+  constexpr std::size_t kPiece = std::size_t(1) << 20;
+  for (std::size_t from = 0; from < script.size();) {
+    std::size_t to = std::min(from + kPiece, script.size());
+    while (to < script.size() && static_cast<unsigned char>(script[to]) >= 0x40) ++to;
+    const std::string_view piece = script.substr(from, to - from);
+    const bool ascii = std::all_of(piece.begin(), piece.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && sjis::ToUtf8(piece).find("\xEF\xBF\xBD") != std::string::npos) return false;
+    from = to;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string Quoted(std::string_view shift_jis) {
-  return "\"" + sjis::ToUtf8(shift_jis) + "\"";
+  // A finding stays one line to read: a field of megabytes is quoted by its start.
+  constexpr std::size_t kQuotedBytes = 4096;
+  std::string quoted = "\"";
+  quoted += sjis::ToUtf8Excerpt(shift_jis, kQuotedBytes);
+  if (shift_jis.size() <= kQuotedBytes) return quoted + "\"";
+  // The note of what was left out goes after the closing quote.
+  const std::size_t note = quoted.rfind("... (and ");
+  quoted.insert(note, "\"");
+  return quoted;
 }
 
-bool CheckMessageText(const ScriptWalk& walk, const std::vector<std::size_t>& text_fields,
-                      Diagnostics& found) {
+bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnostics& found) {
   scenario::MessagePen pen;
   bool waits = false;
-  for (const std::size_t index : text_fields) {
-    const ScriptField& field = walk.fields[index];
-    const std::string_view text = field.text;
+  if (message.first_argument == kNoField) return waits;
+  for (FieldOffset field = message.first_argument;; field = walk.After(field)) {
+    // The closing "//" is no text; a message the script ends inside has none.
+    if (field == message.last_argument && !message.ran_out) break;
+    const std::string_view text = walk.Text(field);
+    const auto line = [&] { return walk.Line(field); };
     // The characters below the last row, as runs of the field's text.
     std::size_t hidden_from = std::string_view::npos, hidden_to = 0;
     const auto report_hidden = [&] {
       if (hidden_from == std::string_view::npos) return;
-      found.Warning(field.line, "message text past the last row is not shown: " +
-                                    Quoted(text.substr(hidden_from, hidden_to - hidden_from)));
+      found.Warning(line(), "message text past the last row is not shown: " +
+                                Quoted(text.substr(hidden_from, hidden_to - hidden_from)));
       hidden_from = std::string_view::npos;
     };
     scenario::LayOutMessageField(text, pen, [&](const MessageStep& step) {
@@ -104,7 +137,7 @@ bool CheckMessageText(const ScriptWalk& walk, const std::vector<std::size_t>& te
               "message text past the end of the last row is not shown: " + Quoted(step.text);
           if (HoldsEscape(step.text, "n")) finding += " (its \"\\n\" is lost: no page wait)";
           if (HoldsEscape(step.text, "c")) finding += " (its \"\\c\" is lost: no clearing)";
-          found.Warning(field.line, finding);
+          found.Warning(line(), finding);
           break;
         }
         case MessageStepKind::Print:
@@ -116,14 +149,15 @@ bool CheckMessageText(const ScriptWalk& walk, const std::vector<std::size_t>& te
     });
     report_hidden();
     scenario::EndMessageField(pen);
+    if (field == message.last_argument) break;
   }
   return waits;
 }
 
 void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {
   for (int j = 0; j < menu.menu.count; ++j) {
-    const ScriptField& field = walk.fields[menu.arguments[std::size_t(2 * j)]];
-    const std::string_view text = field.text;
+    const FieldOffset field = menu.arguments[std::size_t(2 * j)];
+    const std::string_view text = walk.Text(field);
     std::uint8_t x = scenario::kChoiceTextX;
     std::uint8_t y = scenario::MenuRowY(j);
     const std::uint8_t row = y;
@@ -132,10 +166,11 @@ void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& 
       const int advance = (sjis::IsFullWidth(text.substr(offset, length)) ? 2 : 1) * kCell;
       // The character lands on the row below, or its cell reaches the frame's right edge.
       if (y != row || x + advance - 1 >= kScreenRight) {
-        found.Warning(field.line, "menu choice " + Quoted(text) +
-                                      " is too long for its row: " + Quoted(text.substr(offset)) +
-                                      " does not fit (a row holds 22 half-width or 11 "
-                                      "full-width characters)");
+        found.Warning(walk.Line(field),
+                      "menu choice " + Quoted(text) +
+                          " is too long for its row: " + Quoted(text.substr(offset)) +
+                          " does not fit (a row holds 22 half-width or 11 "
+                          "full-width characters)");
         break;
       }
       offset += length;
@@ -145,15 +180,7 @@ void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& 
 }
 
 void CheckShiftJis(std::string_view script, Diagnostics& found) {
-  // Most scripts are clean: one conversion of the whole text says so.
-  if (sjis::ToUtf8(script).find("\xEF\xBF\xBD") == std::string::npos) {
-    bool plain = true;
-    for (const char c : script) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD) plain = false;
-    }
-    if (plain) return;
-  }
+  if (IsPlainShiftJis(script)) return;
   // Lines end as the reader ends them: CR LF, a lone LF or a lone CR.
   int line = 1;
   std::size_t start = 0;

@@ -14,8 +14,7 @@ namespace kiv::author {
 
 // Lays out the text fields of one "/msg" (the fields before its "//") as the message window
 // does; returns whether it stops at a page wait.
-bool CheckMessageText(const ScriptWalk& walk, const std::vector<std::size_t>& text_fields,
-                      Diagnostics& found);
+bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnostics& found);
 
 // Lays out each choice text of a menu from its row as PrintText does.
 void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found);
@@ -23,7 +22,8 @@ void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& 
 // Every line of the script whose bytes are not all Shift-JIS characters.
 void CheckShiftJis(std::string_view script, Diagnostics& found);
 
-// A script text for a finding: in double quotes, in UTF-8.
+// A script text for a finding: in double quotes, in UTF-8; a text of more than 4096 bytes by
+// its start, the quote followed by how much was left out.
 std::string Quoted(std::string_view shift_jis);
 
 }  // namespace kiv::author

@@ -1,5 +1,7 @@
 #include "common/shift_jis.h"
 
+#include <string>
+
 // What is the same on every system: characters found by their lead and trail bytes, and code
 // points read off the UTF-8 that the system's converter gives (shift_jis_posix.cpp,
 // shift_jis_win32.cpp).
@@ -39,6 +41,18 @@ char32_t ToCodePoint(std::string_view character) {
            (byte(3) & 0x3F);
   }
   return U'\uFFFD';
+}
+
+std::string ToUtf8Excerpt(std::string_view shift_jis, std::size_t max_bytes) {
+  if (shift_jis.size() <= max_bytes) return ToUtf8(shift_jis);
+  std::size_t kept = 0;
+  while (kept < shift_jis.size()) {
+    const std::size_t length = CharLengthAt(shift_jis, kept);
+    if (kept + length > max_bytes) break;
+    kept += length;
+  }
+  return ToUtf8(shift_jis.substr(0, kept)) + "... (and " + std::to_string(shift_jis.size() - kept) +
+         " more bytes)";
 }
 
 }  // namespace kiv::sjis

@@ -42,4 +42,10 @@ char32_t ToCodePoint(std::string_view character);
 std::string ToUtf8(std::string_view shift_jis);
 std::string FromUtf8(std::string_view utf8);
 
+// At most the first `max_bytes` bytes of a script text in UTF-8, for a message that quotes it:
+// cut at a character, and then followed by how much was left out, as "... (and 123 more
+// bytes)". A message names a field; it does not carry a field of a hundred megabytes.
+std::string ToUtf8Excerpt(std::string_view shift_jis, std::size_t max_bytes);
+inline constexpr std::size_t kExcerptBytes = 200;
+
 }  // namespace kiv::sjis

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,39 @@ struct RunEnd {
   int exit_status = 0;
   bool reload = false;  // the author asked for a new run in the same window
 };
+
+// A box shows a few lines: a failure that quotes a field of megabytes is cut, at a character,
+// and says how much was left out.
+std::string Shortened(std::string text) {
+  constexpr std::size_t kMaxBytes = 1000;
+  if (text.size() <= kMaxBytes) return text;
+  std::size_t cut = kMaxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  const std::size_t left_out = text.size() - cut;
+  text.resize(cut);
+  return text + "... (and " + std::to_string(left_out) + " more bytes)";
+}
+
+// A failure no procedure handled: the box says what failed in its own words, then where in
+// the script the run stood (the line of the field read last and the current label), so an
+// author can go straight to the place; titled with the monitor's caption, error icon.
+RunEnd ShowFailure(platform::Platform& platform, const MonitorWatch& watch,
+                   std::optional<handheld::Mod_Duvix>& duvix, std::optional<Module1>& interpreter,
+                   std::string what) {
+  if (interpreter && watch.failed) watch.failed(*interpreter);
+  std::string text = Shortened(std::move(what));
+  if (interpreter && interpreter->ScriptLine() > 0) {
+    text += "\n\n" + std::string(kScriptFileName) + ", line " +
+            std::to_string(interpreter->ScriptLine()) + " (label " +
+            sjis::ToUtf8Excerpt(interpreter->CurrentLabel, sjis::kExcerptBytes) + ")";
+  }
+  // The run ends as through Shutdown: the music stops before the box shows, and the script
+  // and the interpreter's texts are let go of, which a run out of memory needs.
+  if (duvix) duvix->music().PlayBgm("");
+  interpreter.reset();
+  platform.ShowMessageBox(handheld::kWindowCaption, text, platform::MessageIcon::Error);
+  return {1, false};
+}
 
 // One run: a fresh handheld and interpreter, so that nothing of an earlier run (switches,
 // music, the picture cache, the text cursor) reaches this one; only the window is kept.
@@ -47,21 +81,11 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
     interpreter->RunScenario();
   } catch (const ShutdownRequest& request) {
     return {request.exit_status, reload};
+  } catch (const std::bad_alloc&) {
+    return ShowFailure(platform, watch, duvix, interpreter,
+                       "There is not enough memory to play " + std::string(kScriptFileName) + ".");
   } catch (const std::exception& failure) {
-    if (interpreter && watch.failed) watch.failed(*interpreter);
-    // A failure no procedure handled: the box says what failed in its own words, then where in
-    // the script the run stood (the line of the field read last and the current label), so an
-    // author can go straight to the place; titled with the monitor's caption, error icon.
-    std::string text = failure.what();
-    if (interpreter && interpreter->ScriptLine() > 0) {
-      text += "\n\n" + std::string(kScriptFileName) + ", line " +
-              std::to_string(interpreter->ScriptLine()) + " (label " +
-              sjis::ToUtf8(interpreter->CurrentLabel) + ")";
-    }
-    // The run ends as through Shutdown: the music stops before the box shows.
-    if (duvix) duvix->music().PlayBgm("");
-    platform.ShowMessageBox(handheld::kWindowCaption, text, platform::MessageIcon::Error);
-    return {1, false};
+    return ShowFailure(platform, watch, duvix, interpreter, failure.what());
   }
   return {0, false};
 }

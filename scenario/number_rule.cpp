@@ -1,9 +1,12 @@
 #include "scenario/number_rule.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "common/shift_jis.h"
@@ -17,31 +20,132 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The longest prefix of `text` in the decimal number form; "" when it has none.
-std::string NumberPrefix(const std::string& text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+// The field's characters with its blanks skipped: they are skipped wherever they stand.
+class NonBlanks {
+ public:
+  explicit NonBlanks(std::string_view text) : text_(text) { Skip(); }
+  bool At(char c) const { return at_ < text_.size() && text_[at_] == c; }
+  bool AtDigit() const { return at_ < text_.size() && IsDigit(text_[at_]); }
+  char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+  void Next() {
+    ++at_;
+    Skip();
+  }
+
+ private:
+  void Skip() {
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+  }
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// The longest start of the field, blanks skipped, in the decimal number form, with a "d"
+// exponent written as "e"; "" when it has none. Built straight from the field, so a field of
+// any length is copied at most once.
+std::string NumberPrefix(std::string_view field) {
+  NonBlanks in(field);
+  std::string prefix;
+  prefix.reserve(field.size());
+  const auto take = [&] {
+    prefix.push_back(in.Peek());
+    in.Next();
+  };
+  if (in.At('+') || in.At('-')) take();
   std::size_t digits = 0;
-  while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+  while (in.AtDigit()) take(), ++digits;
+  if (in.At('.')) {
+    take();
+    while (in.AtDigit()) take(), ++digits;
   }
   if (digits == 0) return "";
+  const char mark = in.Peek();
+  if (mark == 'e' || mark == 'E' || mark == 'd' || mark == 'D') {
+    // An exponent counts only with a digit in it.
+    NonBlanks look = in;
+    look.Next();
+    std::string exponent = "e";
+    if (look.At('+') || look.At('-')) exponent.push_back(look.Peek()), look.Next();
+    if (look.AtDigit()) {
+      while (look.AtDigit()) exponent.push_back(look.Peek()), look.Next();
+      prefix += exponent;
+    }
+  }
+  return prefix;
+}
+
+// Whether the field, blanks skipped, starts with a digit, or a sign or a period and then one.
+bool HasNumberPrefix(std::string_view field) {
+  NonBlanks in(field);
+  if (in.At('+') || in.At('-')) in.Next();
+  if (in.AtDigit()) return true;
+  if (!in.At('.')) return false;
+  in.Next();
+  return in.AtDigit();
+}
+
+// The field's number read in place, for the common case of a number written without blanks
+// and with an "e" exponent, if any: a field of megabytes of digits is then read without a copy.
+// Nothing when the number is written otherwise.
+std::optional<double> NumberInPlace(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+  const bool negative = i < field.size() && field[i] == '-';
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  const std::size_t digits_start = i;
+  std::size_t whole_digits = 0, leading_zeros = 0, fraction_zeros = 0;
+  bool significant = false;
+  for (; i < field.size() && IsDigit(field[i]); ++i) {
+    if (!significant && field[i] == '0') ++leading_zeros;
+    significant = significant || field[i] != '0';
+    ++whole_digits;
+  }
+  std::size_t fraction_digits = 0;
+  if (i < field.size() && field[i] == '.') {
+    for (++i; i < field.size() && IsDigit(field[i]); ++i) {
+      if (!significant && field[i] == '0') ++fraction_zeros;
+      significant = significant || field[i] != '0';
+      ++fraction_digits;
+    }
+  }
+  if (whole_digits + fraction_digits == 0) return std::nullopt;
   std::size_t end = i;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+  std::int64_t exponent = 0;
+  if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
     std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    if (j < text.size() && IsDigit(text[j])) {
-      while (j < text.size() && IsDigit(text[j])) ++j;
+    const bool minus = j < field.size() && field[j] == '-';
+    if (j < field.size() && (field[j] == '+' || field[j] == '-')) ++j;
+    if (j < field.size() && IsDigit(field[j])) {
+      for (; j < field.size() && IsDigit(field[j]); ++j) {
+        exponent = std::min<std::int64_t>(exponent * 10 + (field[j] - '0'), INT64_MAX / 100);
+      }
+      if (minus) exponent = -exponent;
       end = j;
     }
   }
-  std::string prefix = text.substr(0, end);
-  for (char& c : prefix) {
-    if (c == 'd' || c == 'D') c = 'e';
+  // What follows must end the number for every reader: not a blank (skipped, so the number
+  // might go on after it) nor a "d" exponent.
+  if (end < field.size()) {
+    const char next = field[end];
+    if (next == ' ' || next == '\t' || next == 'd' || next == 'D') return std::nullopt;
+    if ((next == 'e' || next == 'E') && end == i) return std::nullopt;
   }
-  return prefix;
+  double value = 0;
+  const auto [stop, error] =
+      std::from_chars(field.data() + digits_start, field.data() + end, value);
+  if (stop != field.data() + end) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    if (!significant) return negative ? -0.0 : 0.0;
+    // Too large or too small for a double: told apart by the place of the first digit that
+    // is not 0, as a power of ten.
+    const std::int64_t place = whole_digits > leading_zeros
+                                   ? std::int64_t(whole_digits - leading_zeros) - 1 + exponent
+                                   : exponent - std::int64_t(fraction_zeros) - 1;
+    value = place > 0 ? HUGE_VAL : 0.0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
 }
 
 template <typename Integer>
@@ -51,7 +155,8 @@ Integer RoundedInRange(std::string_view field, const char* width) {
   const double rounded = std::nearbyint(value);
   if (!(rounded >= double(std::numeric_limits<Integer>::min()) &&
         rounded <= double(std::numeric_limits<Integer>::max()))) {
-    throw ScenarioFailure("Overflow: the number \"" + sjis::ToUtf8(field) +
+    throw ScenarioFailure("Overflow: the number \"" +
+                          sjis::ToUtf8Excerpt(field, sjis::kExcerptBytes) +
                           "\" does not fit in a " + width + " number (" +
                           std::to_string(std::numeric_limits<Integer>::min()) + " to " +
                           std::to_string(std::numeric_limits<Integer>::max()) + ").");
@@ -59,23 +164,15 @@ Integer RoundedInRange(std::string_view field, const char* width) {
   return Integer(rounded);
 }
 
-// The field without its blanks: they are skipped wherever they stand.
-std::string WithoutBlanks(std::string_view field) {
-  std::string compact;
-  for (char c : field) {
-    if (c != ' ' && c != '\t') compact.push_back(c);
-  }
-  return compact;
-}
-
 }  // namespace
 
 bool StartsWithNumber(std::string_view field) {
-  return !NumberPrefix(WithoutBlanks(field)).empty();
+  return HasNumberPrefix(field);
 }
 
 double NumberValue(std::string_view field) {
-  const std::string prefix = NumberPrefix(WithoutBlanks(field));
+  if (const std::optional<double> value = NumberInPlace(field)) return *value;
+  const std::string prefix = NumberPrefix(field);
   if (prefix.empty()) return 0.0;
   return std::strtod(prefix.c_str(), nullptr);
 }

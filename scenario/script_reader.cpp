@@ -92,22 +92,13 @@ void ScriptReader::Open(const std::filesystem::path& file) {
 
 void ScriptReader::OpenText(std::string text) {
   text_ = std::move(text);
+  content_end_ = text_.size();
+  while (content_end_ > 0 &&
+         (IsBlank(text_[content_end_ - 1]) || IsLineEnd(text_[content_end_ - 1]))) {
+    --content_end_;
+  }
   counted_offset_ = 0, counted_line_ = 1;
   Rewind();
-}
-
-bool ScriptReader::AtEnd() const {
-  for (std::size_t i = position_; i < text_.size(); ++i) {
-    if (!IsBlank(text_[i]) && !IsLineEnd(text_[i])) return false;
-  }
-  return true;
-}
-
-void ScriptReader::SkipLineEnd() {
-  if (text_[position_] == '\r' && position_ + 1 < text_.size() && text_[position_ + 1] == '\n') {
-    ++position_;
-  }
-  ++position_;
 }
 
 int ScriptReader::FieldLine() const {
@@ -124,36 +115,47 @@ std::string_view ScriptReader::ReadFieldView() {
         "The script ends where a command still needs a field: a field was read after the end "
         "of the script.");
   }
-  const std::string_view text = text_;
-  while (position_ < text.size() && IsBlank(text[position_])) ++position_;
+  while (position_ < text_.size() && IsBlank(text_[position_])) ++position_;
   field_start_ = position_;
+  const FieldAt field = FieldFrom(position_);
+  ran_to_text_end_ = field.ran_to_text_end;
+  position_ = field.next;
+  return field.text;
+}
+
+ScriptReader::FieldAt ScriptReader::FieldFrom(std::size_t offset) const {
+  const std::string_view text = text_;
+  std::size_t at = offset;
+  while (at < text.size() && IsBlank(text[at])) ++at;
   std::string_view field;
 
-  if (position_ < text.size() && text[position_] == '"') {
-    const std::size_t start = position_ + 1;
+  if (at < text.size() && text[at] == '"') {
+    const std::size_t start = at + 1;
     const std::size_t close = FindFirstOf<'"', '\r', '\n'>(text, start);
     field = text.substr(start, close - start);
-    position_ = close;
-    if (position_ < text.size() && text[position_] == '"') ++position_;
+    at = close;
+    if (at < text.size() && text[at] == '"') ++at;
     // Whatever stands between the closing quote and the field's end is dropped.
-    position_ = FindFirstOf<',', '\r', '\n'>(text, position_);
+    at = FindFirstOf<',', '\r', '\n'>(text, at);
   } else {
-    const std::size_t start = position_;
-    position_ = FindFirstOf<',', '\r', '\n'>(text, start);
-    std::size_t end = position_;
+    const std::size_t start = at;
+    at = FindFirstOf<',', '\r', '\n'>(text, start);
+    std::size_t end = at;
     while (end > start && IsBlank(text[end - 1])) --end;
     field = text.substr(start, end - start);
   }
 
-  ran_to_text_end_ = position_ >= text.size();
-  if (!ran_to_text_end_) {
-    if (text[position_] == ',') {
-      ++position_;
+  const bool ran_to_text_end = at >= text.size();
+  if (!ran_to_text_end) {
+    if (text[at] == ',') {
+      ++at;
     } else {
-      SkipLineEnd();
+      // Past CR LF, LF or CR.
+      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+      ++at;
     }
   }
-  return field;
+  return {field, at, ran_to_text_end};
 }
 
 void ScriptReader::MoveToLineOf(std::size_t offset) {

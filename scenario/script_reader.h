@@ -38,7 +38,7 @@ class ScriptReader {
   // Every byte of the script as it was read.
   std::string_view Text() const { return text_; }
 
-  bool AtEnd() const;
+  bool AtEnd() const { return position_ >= content_end_; }
   // The next field; throws ScenarioFailure when the script has ended.
   std::string ReadField() { return std::string(ReadFieldView()); }
   // The same field as a view into the script, valid until the script is closed or reopened.
@@ -58,15 +58,31 @@ class ScriptReader {
   // it: read from the first part of a file, it may go on in the rest.
   bool FieldRanToTextEnd() const { return ran_to_text_end_; }
 
+  // Reading without moving: the field that reading at `offset` (the start of a field, as
+  // `Position` gives it) would give, and where the field after it starts. The author tools
+  // name fields by these offsets, so they hold no copy of any field. Not for an offset at the
+  // end (see `EndsAt`).
+  struct FieldAt {
+    std::string_view text;
+    std::size_t next = 0;
+    bool ran_to_text_end = false;
+  };
+  FieldAt FieldFrom(std::size_t offset) const;
+  // Whether the script has ended for a reader standing at `offset`.
+  bool EndsAt(std::size_t offset) const { return offset >= content_end_; }
+  std::size_t Position() const { return position_; }
+
  private:
   static constexpr std::size_t kNoField = std::size_t(-1);
 
-  void SkipLineEnd();  // at a line end: past CR LF, LF or CR
   // Moves back to the start of the line that holds `offset`, or to the current position when
   // that lies on the same line.
   void MoveToLineOf(std::size_t offset);
 
   std::string text_;
+  // Just past the last byte that is neither a blank nor a line end: the script has ended for
+  // a reader at or past it, known without a scan of what is left.
+  std::size_t content_end_ = 0;
   std::size_t position_ = 0;
   std::size_t field_start_ = kNoField;  // where the field read last began
   bool ran_to_text_end_ = false;

@@ -15,6 +15,8 @@ packages=(
   libstb-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # bench/bounded_memory.sh: peak memory by GNU time, its scripts written by Python
+  time python3
   # end-to-end tests of the real window
   xvfb xdotool x11-utils libx11-dev
   # the X core fonts that message boxes are drawn with

@@ -203,6 +203,20 @@ TEST(CommandLoop, AScriptThatIsNoFileEndsAtOnceInTheFailureBoxNamingWhatItIs) {
   }
 }
 
+TEST(CommandLoop, AFailureQuotesAHugeFieldByItsStartAndSaysHowMuchWasLeftOut) {
+  // A label of 3000 bytes passed in sequence, then a number of 3000 digits that overflows.
+  const std::string label = "*" + std::string(2999, 'L');
+  ScenarioRun run;
+  run.WriteScript(ScriptLines({"*init", label, "/delay", std::string(3000, '9')}));
+  EXPECT_NE(run.Run(), 0);
+  ASSERT_EQ(run.platform.MessageBoxes().size(), 1u);
+  EXPECT_EQ(OnOneLine(run.platform.MessageBoxes()[0].text),
+            OnOneLine("Overflow: the number \"" + std::string(200, '9') +
+                      "... (and 2800 more bytes)\" does not fit in a 32-bit number (-2147483648 "
+                      "to 2147483647).\n\nkiv_sce.txt, line 4 (label *" +
+                      std::string(199, 'L') + "... (and 2800 more bytes))"));
+}
+
 TEST(CommandLoop, TheLastCommandEndsTheProgramWithoutAMessage) {
   ScenarioRun run;
   run.WriteScript(ScriptLines({"*init", "/fill", "3", "", ""}));

@@ -116,6 +116,13 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "kiv_sce.txt:9: error: the number \"2147483648\" does not fit in 32 bits (/delay): the "
        "monitor stops with a failure\n"
        "1 error, 2 warnings\n"},
+      {"a number of 5000 digits is quoted by its start",
+       ScriptLines({"*init", "/delay", std::string(5000, '9')}),
+       {},
+       "kiv_sce.txt:3: error: the number \"" + std::string(4096, '9') +
+           "\"... (and 904 more bytes) does not fit in 32 bits (/delay): the monitor stops with "
+           "a failure\n"
+           "1 error, 0 warnings\n"},
       {"arguments past the end of the script",
        ScriptLines({"*init", "/on", "5", "/if", "5"}),
        {},

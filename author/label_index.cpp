@@ -1,0 +1,55 @@
+#include "author/label_index.h"
+
+namespace kiv::author {
+
+namespace {
+
+std::size_t HashOf(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
+
+}  // namespace
+
+std::size_t LabelIndex::SlotOf(std::string_view label) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = HashOf(label) & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.field == kNoField || text_of_(slot.field) == label) return i;
+  }
+}
+
+void LabelIndex::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  for (const Slot& slot : old) {
+    if (slot.field != kNoField) slots_[SlotOf(text_of_(slot.field))] = slot;
+  }
+}
+
+void LabelIndex::Add(FieldOffset field) {
+  // At most half full, so a search ends soon at a free slot.
+  if (2 * (used_ + 1) > slots_.size()) Grow();
+  Slot& slot = slots_[SlotOf(text_of_(field))];
+  if (slot.field != kNoField) return;
+  slot.field = field;
+  ++used_;
+}
+
+FieldOffset LabelIndex::Find(std::string_view label) const {
+  if (slots_.empty()) return kNoField;
+  return slots_[SlotOf(label)].field;
+}
+
+void LabelIndex::NoteReader(FieldOffset first_field, FieldOffset command) {
+  if (slots_.empty()) return;
+  Slot& slot = slots_[SlotOf(text_of_(first_field))];
+  if (slot.field == first_field && slot.reader == kNoField) slot.reader = command;
+}
+
+FieldOffset LabelIndex::ReaderOf(FieldOffset first_field) const {
+  if (slots_.empty()) return kNoField;
+  const Slot& slot = slots_[SlotOf(text_of_(first_field))];
+  return slot.field == first_field ? slot.reader : kNoField;
+}
+
+}  // namespace kiv::author
