@@ -178,6 +178,25 @@ TEST_F(Win32PlatformWindow, ATapThatArrivesBeforeAQueryIsSeenByItWithoutAPump) {
   EXPECT_FALSE(platform.QueryKey(Key::Down));
 }
 
+// Three taps waiting in the window's queue at once, as when the player taps faster than the
+// program looks: each reaches a query, with the key up between, and no pace sleeps while one
+// still waits.
+TEST_F(Win32PlatformWindow, ThreeTapsWaitingAtOnceReachThreeQueriesWithoutASleepBetween) {
+  for (int i = 0; i < 3; ++i) {
+    PostKey(window, WM_KEYDOWN, 'Z', 0x2C);
+    PostKey(window, WM_KEYUP, 'Z', 0x2C);
+  }
+  std::string answers;
+  for (int i = 0; i < 6; ++i) {
+    const std::uint32_t before = platform.GetTickCount();
+    platform.Pace(20000);
+    EXPECT_LT(platform.GetTickCount() - before, 5000u) << "a pace slept with a press waiting";
+    answers += platform.QueryKey(Key::Z) ? '1' : '0';
+  }
+  EXPECT_EQ(answers, "101010");
+  EXPECT_FALSE(platform.QueryKey(Key::Z));
+}
+
 // Process time spent on the CPU, in milliseconds.
 double CpuMs() {
   FILETIME created, ended, kernel, user;
