@@ -1,5 +1,6 @@
 // The Win32 window on a display: its drawing area, caption, icon and place, F2's zoom, the
-// author's keys, a close request, key messages reaching the pad, and pacing on its messages.
+// author's keys, a close request, key messages reaching the pad, pacing on its messages, and
+// the faces of its caption and of message boxes.
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,38 @@ TEST_F(Win32PlatformWindow, ThreeTapsWaitingAtOnceReachThreeQueriesWithoutASleep
   }
   EXPECT_EQ(answers, "101010");
   EXPECT_FALSE(platform.QueryKey(Key::Z));
+}
+
+bool FaceIsInstalled(const std::wstring& face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  HDC screen = GetDC(nullptr);
+  bool found = false;
+  EnumFontFamiliesExW(
+      screen, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+        *reinterpret_cast<bool*>(found) = true;
+        return 0;
+      },
+      LPARAM(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// What the window's caption and its boxes are drawn with is there, as on Windows: the symbols
+// of the caption buttons, and the face that captions and message boxes ask for. (Without
+// them, the buttons show as letters and boxes fall back to a face that clips underscores.)
+TEST(Win32Desktop, HasTheFacesOfCaptionsAndMessageBoxes) {
+  EXPECT_TRUE(FaceIsInstalled(L"Marlett")) << "no face for the caption buttons";
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  for (const LOGFONTW& font : {metrics.lfCaptionFont, metrics.lfMessageFont}) {
+    EXPECT_TRUE(FaceIsInstalled(font.lfFaceName))
+        << "\"" << std::string(font.lfFaceName, font.lfFaceName + wcslen(font.lfFaceName))
+        << "\" is not installed";
+  }
 }
 
 // Process time spent on the CPU, in milliseconds.
