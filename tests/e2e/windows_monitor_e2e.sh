@@ -8,8 +8,9 @@
 # whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down
 # and a C choose the second row of a menu; the error screen shows over its fill and Z ends the
 # run; three taps taken in at one look turn three pages, also after the window has lost the
-# keyboard and got it back; a script that cannot be read gives the failure box, and Return ends
-# the run with status 1.
+# keyboard and got it back; a failure gives its box with the last frame behind it, an empty
+# save file its box titled with the label; a script that cannot be read gives the failure box,
+# and Return ends the run with status 1.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -264,6 +265,51 @@ if start_monitor; then
   xdotool windowfocus --sync "$window" key z
   expect_end 0 "the error screen"
 fi
+
+# Waits for a box titled $1 (a pattern) other than the monitor's window and sets `box` to it.
+find_box() {
+  box=""
+  for _ in $(seq 300); do
+    for candidate in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [ "$candidate" != "$window" ] && box=$candidate
+    done
+    [ -n "$box" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A number too large after a fill: the failure box, and behind it the window still shows the
+# fill (the rows above the box, which is centred on the screen as the window is).
+write_script '*init' '/fill' '2' '/fill' '99999'
+if start_monitor; then
+  if find_box "$title"; then
+    "$grey" "$window" "$work/behind.pgm" 10 && cmp -s "$work/behind.pgm" <(solid_pgm 256 10 85) ||
+      fail "behind the failure box the window does not show the fill"
+    xdotool windowfocus --sync "$box" key Return
+    expect_end 1 "the failure box over a fill"
+  else
+    fail "no failure box for a number too large"
+  fi
+fi
+
+# A save file with nothing in it, loaded with Ctrl and Up at a page: the box titled with the
+# label, and Return ends the run with status 1.
+write_script '*init' '/fill' '1' '/msg' 'page\n' '//' '/exit'
+: >"$folder/kivdata.dat"
+if start_monitor; then
+  settled_grab page || true
+  xdotool windowfocus --sync "$window" keydown ctrl keydown Up
+  sleep 0.1
+  xdotool keyup Up keyup ctrl
+  if find_box '^ｴﾗｰ:\*init$'; then
+    xdotool windowfocus --sync "$box" key Return
+    expect_end 1 "the box of an empty save file"
+  else
+    fail "loading an empty kivdata.dat showed no box"
+  fi
+fi
+rm -f "$folder/kivdata.dat"
 
 # No script: the failure box, and Return ends the run with status 1.
 rm "$folder/kiv_sce.txt"
