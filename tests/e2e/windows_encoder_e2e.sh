@@ -113,7 +113,6 @@ run_from_console() {
   if kill -0 "$encoder" 2>/dev/null; then
     fail "$2: still running after 60 s$(xdotool search --onlyvisible --name '^TXT2KVZ$' >/dev/null &&
       echo ', with its box shown')"
-    pkill -P "$encoder" 2>/dev/null || true
     kill "$encoder" 2>/dev/null || true
   fi
   status=0

@@ -196,8 +196,12 @@ pages_turned() {
 # stopped, so that they wait for its next look, all at once. 20 ms apart, as a quick player
 # taps them.
 taps_at_one_look() {
-  local program
-  program=$(pgrep -P "$monitor" -f 'kiv_moni\.exe$' | head -n1)
+  local program="" stat pid name parent
+  for stat in /proc/[0-9]*/stat; do
+    # "PID (NAME) STATE PARENT ...": the runner's child named kiv_moni.exe.
+    read -r pid name _ parent _ 2>/dev/null <"$stat" || continue
+    [ "$name" = "(kiv_moni.exe)" ] && [ "$parent" = "$monitor" ] && program=$pid
+  done
   [ -n "$program" ] || { fail "no kiv_moni.exe process under the runner"; return; }
   kill -STOP "$program"
   xdotool key --delay 20 $(printf 'z %.0s' $(seq "$1"))
