@@ -198,9 +198,10 @@ pages_turned() {
 taps_at_one_look() {
   local program="" stat pid name parent
   for stat in /proc/[0-9]*/stat; do
-    # "PID (NAME) STATE PARENT ...": the runner's child named kiv_moni.exe.
+    # "PID (NAME) STATE PARENT ...": the runner's one child while the program runs, named
+    # wine64 until wine has named it kiv_moni.exe.
     read -r pid name _ parent _ 2>/dev/null <"$stat" || continue
-    [ "$name" = "(kiv_moni.exe)" ] && [ "$parent" = "$monitor" ] && program=$pid
+    [ "$parent" = "$monitor" ] && program=$pid
   done
   [ -n "$program" ] || { fail "no kiv_moni.exe process under the runner"; return; }
   kill -STOP "$program"
