@@ -1,8 +1,9 @@
 #include "kiv_check_report.h"
 
 // A console program started from the desktop gets a console of its own, which closes with the
-// program and takes the report with it: the console then serves this one process alone. From
-// a command prompt or a batch file it shares the console of the one that started it.
+// program and takes the report with it: the report is then shown in a box as well. Started
+// from a command prompt, a batch file or a build tool, its output goes to their console, or
+// into a file or a pipe, and the report is only printed.
 
 #include <windows.h>
 
@@ -10,34 +11,34 @@
 
 #include "common/command_line.h"
 #include "common/wide_text.h"
+#include "console_report.h"
 
 namespace kiv::apps {
 
 namespace {
 
-bool StartedFromDesktop() {
-  DWORD processes[2];
-  return GetConsoleProcessList(processes, 2) == 1;
-}
-
-// The box breaks its lines at CR LF.
-std::wstring WithWindowsLineEnds(const std::string& utf8) {
-  std::wstring text;
-  for (wchar_t c : WideFromUtf8(utf8)) {
-    if (c == L'\n') text += L'\r';
-    text += c;
+// The box and the console break their lines at CR LF.
+std::string WithWindowsLineEnds(const std::string& text) {
+  std::string windows;
+  for (char c : text) {
+    if (c == '\n') windows += '\r';
+    windows += c;
   }
-  return text;
+  return windows;
 }
 
 }  // namespace
 
 void DeliverCheckReport(const std::string& report_utf8, bool clean) {
-  PrintUtf8ToConsole();
-  std::fwrite(report_utf8.data(), 1, report_utf8.size(), stdout);
-  std::fflush(stdout);
-  if (StartedFromDesktop()) {
-    MessageBoxW(nullptr, WithWindowsLineEnds(report_utf8).c_str(), L"kiv_check",
+  const std::string report = WithWindowsLineEnds(report_utf8);
+  // A file or a pipe gets the UTF-8 bytes; a console the characters, in any code page.
+  if (!WriteToConsoleStream(report, ReportStream::Output)) {
+    PrintUtf8ToConsole();
+    std::fwrite(report_utf8.data(), 1, report_utf8.size(), stdout);
+    std::fflush(stdout);
+  }
+  if (ConsoleProgramStartedFromDesktop()) {
+    MessageBoxW(nullptr, WideFromUtf8(report).c_str(), L"kiv_check",
                 MB_OK | MB_SETFOREGROUND | (clean ? MB_ICONINFORMATION : MB_ICONWARNING));
   }
 }

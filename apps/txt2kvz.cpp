@@ -1,5 +1,6 @@
 // The scenario encoder: turns kiv_sce.txt in the program's own folder into kiv_sce.kvz for the
-// handheld and tells how it went in one message box (txt2kvz_report.h).
+// handheld and tells how it went in one message box, or on the console it was started from
+// (txt2kvz_report.h).
 
 #include "common/app_folder.h"
 #include "encoder/scenario_encoder.h"

@@ -1,16 +1,21 @@
-// The report on Windows: always a message box, since a Windows program always has a desktop,
-// started from a console too. The texts already break their lines with CR LF, as the box
-// wants them.
+// The report on Windows: started from a console or by a build tool, the text goes where the
+// Linux build prints it on a terminal (standard output, or standard error for a failure);
+// started from the desktop, where nothing would show it, it is a message box. The exit status
+// is the same either way. The texts already break their lines with CR LF, as the box and the
+// console want them.
 
 #include "txt2kvz_report.h"
 
 #include <windows.h>
 
 #include "common/wide_text.h"
+#include "console_report.h"
 
 namespace kiv::apps {
 
 void DesktopReporter::Show(const encoder::Message& message) {
+  const ReportStream stream = message.is_failure ? ReportStream::Error : ReportStream::Output;
+  if (ReportOnConsole(message.text + "\r\n", stream)) return;
   const UINT icon = message.icon == encoder::MessageIcon::Warning ? MB_ICONWARNING : 0;
   MessageBoxW(nullptr, WideFromUtf8(message.text).c_str(), WideFromUtf8(message.title).c_str(),
               MB_OK | icon | MB_SETFOREGROUND);

@@ -58,6 +58,20 @@ mkdir -p "$prefix"
       echo "wine-run.sh: the Japanese font replacement could not be set" >&2
     fi
   fi
+  # Wine's own faces (Debian package fonts-wine), which stand in for those of Windows: the
+  # caption buttons' symbols (Marlett) and the face of message boxes and captions (Tahoma).
+  # Wine looks for them in the prefix's Fonts folder; without them the buttons show as letters
+  # and the boxes use a face that clips underscores.
+  if [ ! -f "$prefix/kiv-wine-fonts-linked" ]; then
+    if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -f /usr/share/wine/fonts/tahoma.ttf ]; then
+      mkdir -p "$prefix/drive_c/windows/Fonts"
+      ln -sf /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
+      touch "$prefix/kiv-wine-fonts-linked"
+    else
+      echo "wine-run.sh: wine's own fonts are missing (Debian package fonts-wine):" \
+        "windows and boxes do not look as on Windows" >&2
+    fi
+  fi
 ) 9>"$prefix.lock"
 
 # The program's output is relayed through files rather than handed on: a process that it

@@ -26,8 +26,9 @@ packages=(
   clang libclang-rt-14-dev llvm-14
   # the Windows programs: cross-compiled with mingw-w64 (the -posix compilers, whose C++
   # library has std::thread), tested under wine; GoogleTest is built from the googletest
-  # package's sources
-  g++-mingw-w64-x86-64-posix wine wine64
+  # package's sources. Wine's own faces, which stand in for those of Windows in captions and
+  # message boxes (cmake/wine-run.sh puts them in the wine prefix)
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )
 
 missing=()

@@ -26,6 +26,7 @@ set(windows_unit_sources
   grey_picture.cpp
   headless_call_observer_test.cpp
   headless_pump_limit_test.cpp
+  key_press_queue_test.cpp
   kvz_file_bytes_test.cpp
   message_text_test.cpp
   message_window_test.cpp
@@ -71,11 +72,11 @@ target_link_libraries(kiv_win32_window_tests PRIVATE kiv_platform_win32 GTest::g
 # The real program. The runner and the prefix are the ones the tests run under.
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kiv_wine_run)
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 kiv_wine_prefix)
-add_test(NAME WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
+add_test(NAME WindowsEncoderProgram.BoxFromTheDesktopReportInAConsoleAndTheExactFile
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_encoder_e2e.sh $<TARGET_FILE:txt2kvz>
                  ${kiv_wine_run} ${kiv_wine_prefix})
 # Alone: it ends the shared wine server, whose desktop process is tied to its display.
-set_tests_properties(WindowsEncoderProgram.ShowsItsBoxAndWritesTheExactFile
+set_tests_properties(WindowsEncoderProgram.BoxFromTheDesktopReportInAConsoleAndTheExactFile
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
 # The window's tests, each program on a display of its own. Alone, as the encoder's: each ends
@@ -133,12 +134,14 @@ add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadAndAutho
 set_tests_properties(WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadAndAuthorKeys
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
-# The author tools from a console, on a folder named in Japanese.
-add_test(NAME WindowsAuthorTools.CheckAndReplayAJapaneseFolder
+# The author tools from a console, on a folder named in Japanese, and the checker's box from the
+# desktop. Alone, as the encoder's: it ends the shared wine server, whose desktop process is
+# tied to its display.
+add_test(NAME WindowsAuthorTools.CheckAndReplayAJapaneseFolderAndTheCheckersBox
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_author_tools.sh
                  $<TARGET_FILE:kiv_check> $<TARGET_FILE:kiv_replay> ${kiv_wine_run} ${kiv_wine_prefix})
-set_tests_properties(WindowsAuthorTools.CheckAndReplayAJapaneseFolder
-                     PROPERTIES LABELS e2e TIMEOUT 120)
+set_tests_properties(WindowsAuthorTools.CheckAndReplayAJapaneseFolderAndTheCheckersBox
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
 # A user copies each .exe alone: it may name no DLL but the system's own.
 foreach(program kiv_moni txt2kvz kiv_check kiv_replay)

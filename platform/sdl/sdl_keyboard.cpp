@@ -36,11 +36,19 @@ std::size_t IndexOf(Key key) {
   return static_cast<std::size_t>(key);
 }
 
+bool IsDown(SDL_Scancode place) {
+  return place != SDL_SCANCODE_UNKNOWN && SDL_GetKeyboardState(nullptr)[place] != 0;
+}
+
 }  // namespace
 
 SdlKeyboard::SdlKeyboard() {
   LearnLayout();
   SDL_AddEventWatch(&SdlKeyboard::Watch, this);
+}
+
+SdlKeyboard::~SdlKeyboard() {
+  SDL_DelEventWatch(&SdlKeyboard::Watch, this);
 }
 
 void SdlKeyboard::LearnLayout() {
@@ -53,33 +61,47 @@ void SdlKeyboard::LearnLayout() {
   }
 }
 
-SdlKeyboard::~SdlKeyboard() {
-  SDL_DelEventWatch(&SdlKeyboard::Watch, this);
-}
-
 int SdlKeyboard::Watch(void* self, SDL_Event* event) {
   auto& keyboard = *static_cast<SdlKeyboard*>(self);
-  if (event->type == SDL_KEYMAPCHANGED) keyboard.LearnLayout();
-  if (event->type != SDL_KEYDOWN) return 1;
-  for (Key key : kKeys) {
-    for (SDL_Keycode code : KeycodesOf(key)) {
-      if (code != SDLK_UNKNOWN && code == event->key.keysym.sym) {
-        keyboard.pressed_[IndexOf(key)] = true;
-      }
-    }
+  if (event->type == SDL_KEYMAPCHANGED) {
+    const std::lock_guard lock(keyboard.mutex_);
+    keyboard.LearnLayout();
   }
+  if (event->type == SDL_KEYDOWN && event->key.repeat == 0) keyboard.TakeKeyDown(event->key);
   return 1;
 }
 
-bool SdlKeyboard::Query(Key key) {
-  const Uint8* state = SDL_GetKeyboardState(nullptr);
-  bool down = false;
-  for (const auto& place : places_[IndexOf(key)]) {
-    const SDL_Scancode scancode = place;
-    if (scancode != SDL_SCANCODE_UNKNOWN && state[scancode] != 0) down = true;
+void SdlKeyboard::TakeKeyDown(const SDL_KeyboardEvent& event) {
+  const std::lock_guard lock(mutex_);
+  for (Key key : kKeys) {
+    const auto codes = KeycodesOf(key);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      if (codes[i] == SDLK_UNKNOWN || codes[i] != event.keysym.sym) continue;
+      // The second Ctrl or Shift while the first is held is no new press of the pad key.
+      const SDL_Scancode other = places_[IndexOf(key)][1 - i];
+      if (!IsDown(other)) presses_.Press(key);
+    }
   }
-  const bool pressed = pressed_[IndexOf(key)].exchange(false);
-  return down || pressed;
+}
+
+bool SdlKeyboard::Held(Key key) const {
+  for (SDL_Scancode place : places_[IndexOf(key)]) {
+    if (IsDown(place)) return true;
+  }
+  return false;
+}
+
+bool SdlKeyboard::Query(Key key) {
+  const std::lock_guard lock(mutex_);
+  return presses_.Take(key, Held(key));
+}
+
+bool SdlKeyboard::HasNews() {
+  const std::lock_guard lock(mutex_);
+  for (Key key : kKeys) {
+    if (presses_.HasNews(key, Held(key))) return true;
+  }
+  return false;
 }
 
 }  // namespace kiv::platform

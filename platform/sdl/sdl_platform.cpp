@@ -211,8 +211,11 @@ void SdlPlatform::LookAtDesktop() {
 bool SdlPlatform::QueryKey(Key key) {
   if (!keyboard_) return false;
   LookAtDesktop();
-  unqueried_key_change_ = false;
-  return keyboard_->Query(key);
+  const bool down = keyboard_->Query(key);
+  // Presses taken in together reach one query each: while any still waits, the pace before
+  // the next query must not sleep for it.
+  unqueried_key_change_ = keyboard_->HasNews();
+  return down;
 }
 
 std::uint32_t SdlPlatform::GetTickCount() {
@@ -221,9 +224,9 @@ std::uint32_t SdlPlatform::GetTickCount() {
 
 void SdlPlatform::Pace(std::uint32_t longest_ms) {
   // Events a look has queued and no pump has taken yet: nothing to wait for. Nor when a pump
-  // has served a key change that no query has seen: the sleep would not end for it, and the
-  // pad poll after this pace would only see it once the sleep is over. One turn without
-  // sleeping lets it through.
+  // has served a key change, or a query has left a press waiting, that no query has seen: the
+  // sleep would not end for it, and the pad poll after this pace would only see it once the
+  // sleep is over. One turn without sleeping lets it through.
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || unqueried_key_change_) {
     unqueried_key_change_ = false;
     desktop_has_news_ = true;

@@ -74,7 +74,8 @@ class SdlPlatform : public Platform {
   static constexpr std::uint64_t kLongestUnwatchedMs = 10;
   std::optional<DesktopConnection> desktop_connection_;  // once there is a window
   bool desktop_has_news_ = true;
-  bool unqueried_key_change_ = false;  // a pump served a key event since the last key query
+  // A pump served a key event since the last key query, or a query left a press waiting.
+  bool unqueried_key_change_ = false;
 };
 
 }  // namespace kiv::platform

@@ -8,9 +8,8 @@ namespace {
 // Ctrl means the right one.
 constexpr LPARAM kExtendedKey = LPARAM(1) << 24;
 
-std::size_t IndexOf(Key key) {
-  return static_cast<std::size_t>(key);
-}
+constexpr Key kPadKeys[] = {Key::Left, Key::Right, Key::Up,   Key::Down, Key::Z,
+                            Key::X,    Key::C,     Key::Ctrl, Key::Shift};
 
 }  // namespace
 
@@ -78,8 +77,10 @@ bool Win32Keys::OnKeyMessage(UINT message, WPARAM virtual_key, LPARAM flags) {
   const Place place = PlaceOf(virtual_key, flags);
   if (place == kNoPlace) return false;
   const bool pressed = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  const Key key = KeyOf(place);
+  // A repeat while held, or the second Ctrl while the first is held, is no new press.
+  if (pressed && !Held(key)) presses_.Press(key);
   down_[place] = pressed;
-  if (pressed) pressed_[IndexOf(KeyOf(place))] = true;
   return true;
 }
 
@@ -87,14 +88,22 @@ void Win32Keys::ReleaseAll() {
   down_.fill(false);
 }
 
-bool Win32Keys::Query(Key key) {
-  bool down = false;
+bool Win32Keys::Held(Key key) const {
   for (std::size_t place = 0; place < kPlaceCount; ++place) {
-    if (down_[place] && KeyOf(Place(place)) == key) down = true;
+    if (down_[place] && KeyOf(Place(place)) == key) return true;
   }
-  const bool pressed = pressed_[IndexOf(key)];
-  pressed_[IndexOf(key)] = false;
-  return down || pressed;
+  return false;
+}
+
+bool Win32Keys::Query(Key key) {
+  return presses_.Take(key, Held(key));
+}
+
+bool Win32Keys::HasNews() const {
+  for (Key key : kPadKeys) {
+    if (presses_.HasNews(key, Held(key))) return true;
+  }
+  return false;
 }
 
 }  // namespace kiv::platform

@@ -93,8 +93,11 @@ bool Win32Platform::QueryKey(Key key) {
   // A key message that arrived during the pace before this poll, or at any time since the
   // last look, is taken in now. A look at an empty queue costs next to nothing.
   ServeWaitingMessages();
-  unqueried_key_change_ = false;
-  return window_->Keys().Query(key);
+  const bool down = window_->Keys().Query(key);
+  // Presses taken in together reach one query each: while any still waits, the pace before
+  // the next query must not sleep for it.
+  unqueried_key_change_ = window_->Keys().HasNews();
+  return down;
 }
 
 std::uint32_t Win32Platform::GetTickCount() {
@@ -103,8 +106,8 @@ std::uint32_t Win32Platform::GetTickCount() {
 
 void Win32Platform::Pace(std::uint32_t longest_ms) {
   // Something served and not yet taken up: a close request or an author's key for the next
-  // pump, a key change for the next query. The wait would not end for it, being already
-  // served, so one turn goes by without sleeping.
+  // pump, a key change or a waiting press for the next query. The wait would not end for it,
+  // being already served, so one turn goes by without sleeping.
   const bool unreported = unreported_.close_requested || unreported_.reload_requested ||
                           unreported_.screenshot_requested;
   if (unreported || unqueried_key_change_) {

@@ -72,6 +72,58 @@ TEST_F(MonitorWindow, ASleepingPageWaitSeesAShortTapAndACloseRequest) {
   EXPECT_EQ(run.process->WaitFor(750ms), std::optional<int>(0));
 }
 
+// Three pages whose fills tell how many of them were turned: the first shows over white, the
+// second over light grey, the third over dark grey, and after the third the screen is black.
+const std::string kThreePages = ScriptLines(
+    {"*init", "/fill", "0", "/msg", "one\\n",   "//", "/fill", "1", "/msg",   "two\\n",
+     "//",    "/fill", "2", "/msg", "three\\n", "//", "/fill", "3", "/delay", "600000"});
+
+int PagesTurned(const Screenshot& shot) {
+  switch (shot.pixels.empty() ? ~0u : shot.pixels.front()) {
+    case 0xFFFFFF:
+      return 0;
+    case 0xAAAAAA:
+      return 1;
+    case 0x555555:
+      return 2;
+    case 0x000000:
+      return 3;
+    default:
+      return -1;
+  }
+}
+
+// Taps that come while the monitor does not look (here: stopped) reach it all at its next
+// look; each turns a page of its own.
+TEST_F(MonitorWindow, ThreeTapsTakenInAtOneLookTurnThreePages) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", kThreePages);
+  run.Start();
+  ASSERT_EQ(PagesTurned(run.SettledCapture()), 0);
+  run.process->Pause();
+  display.TapKey(run.window, "z", 3);
+  run.process->Resume();
+  EXPECT_EQ(PagesTurned(run.SettledCapture()), 3);
+}
+
+// Z held turns the first page; the window loses the keyboard, Z is let go elsewhere, and the
+// window gets the keyboard back: Z is up, and two taps turn the two pages left.
+TEST_F(MonitorWindow, AKeyLetGoAwayFromTheWindowIsUpOnItsReturnAndTapsCountAgain) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", kThreePages);
+  run.Start();
+  ASSERT_EQ(PagesTurned(run.SettledCapture()), 0);
+  display.KeyDown(run.window, "z");
+  EXPECT_EQ(PagesTurned(run.SettledCapture()), 1);
+  display.FocusAway();
+  display.KeyUp("z");
+  display.ClickInto(run.window);
+  run.process->Pause();
+  display.TapKey(run.window, "z", 2);
+  run.process->Resume();
+  EXPECT_EQ(PagesTurned(run.SettledCapture()), 3);
+}
+
 TEST_F(MonitorWindow, TheIconIsClearAroundTheHandheld) {
   MonitorRun run(display);
   run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "2", "/delay", "600000"}));

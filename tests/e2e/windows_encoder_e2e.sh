@@ -2,9 +2,13 @@
 # The real txt2kvz.exe under wine on a virtual display, from a folder named in Japanese:
 #   windows_encoder_e2e.sh path/to/txt2kvz.exe path/to/wine-run.sh WINE_PREFIX
 #
-# With a script it shows its box titled TXT2KVZ, waits for it to be closed, ends with status 0
-# and leaves exactly the bytes that handhelds read; without one, the box again, status 1, and
-# nothing written.
+# Started from the desktop (`start /wait`, which hands it no standard handles and no console),
+# it shows its box titled TXT2KVZ and waits for it to be closed: with a script it ends with
+# status 0 and leaves exactly the bytes that handhelds read; without one, the box again, status
+# 1, and nothing written. Started with its output captured (as a build tool does), from
+# `cmd /c` with its output redirected, or from a console whose standard handles it is not
+# given (`start /wait` in a terminal), it shows no box: the same texts go to its standard
+# output (success) or error (failure), or to the console, with the same statuses.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -34,10 +38,10 @@ folder="$work/音楽"
 mkdir "$folder"
 cp "$exe" "$folder/txt2kvz.exe"
 
-# Starts the encoder in its folder, finds its box, checks that it waits for the box, closes it
-# with Return and gives back the exit status.
+# Starts the encoder in its folder as from the desktop, finds its box, checks that it waits for
+# the box, closes it with Return and gives back the exit status.
 run_encoder() {
-  (cd "$folder" && exec "$wine_run" "$prefix" ./txt2kvz.exe) >"$work/wine.log" 2>&1 &
+  (cd "$folder" && exec "$wine_run" "$prefix" start /wait txt2kvz.exe) >"$work/wine.log" 2>&1 &
   encoder=$!
   local box
   # Only a mapped box takes the focus: one found the moment it is made, before it is shown,
@@ -96,9 +100,73 @@ else
 fi
 [ ! -e "$folder/kiv_sce.kvz.tmp" ] || fail "kiv_sce.kvz.tmp is left"
 
+# From a console or a build tool: `command` run in the folder (a shell command line) ends by
+# itself, with no box, within 60 s; its status is in `status`, what it printed in
+# $work/console.txt.
+run_from_console() {
+  (cd "$folder" && eval "$1") >"$work/console.txt" 2>&1 &
+  encoder=$!
+  for _ in $(seq 600); do
+    kill -0 "$encoder" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$encoder" 2>/dev/null; then
+    fail "$2: still running after 60 s$(xdotool search --onlyvisible --name '^TXT2KVZ$' >/dev/null &&
+      echo ', with its box shown')"
+    kill "$encoder" 2>/dev/null || true
+  fi
+  status=0
+  wait "$encoder" || status=$?
+  encoder=""
+}
+
+expect_report() {
+  local what=$1 expected_status=$2 file=$3 text=$4
+  [ "$status" -eq "$expected_status" ] || fail "$what: the status is $status, not $expected_status"
+  tr -d '\r' <"$file" | grep -qF "$text" || fail "$what: no \"$text\" in: $(cat "$file")"
+}
+
+succeeded='kiv_sce.txtを暗号化して、'
+not_found='kiv_sce.txtが見つかりません。'
+
+# Its output captured, as a build tool runs it: the runner hands it files.
+rm -f "$folder/kiv_sce.kvz"
+run_from_console '"$wine_run" "$prefix" ./txt2kvz.exe 2>"$work/err.txt"' "captured"
+expect_report "captured" 0 "$work/console.txt" "$succeeded"
+[ "$(hex_of "$folder/kiv_sce.kvz" 2>/dev/null)" = "$expected" ] || fail "captured: kiv_sce.kvz is not exact"
+
+# From cmd, its output redirected into files of the folder.
+run_from_console '"$wine_run" "$prefix" cmd /c "txt2kvz.exe > out.txt 2> err.txt"' "cmd /c"
+expect_report "cmd /c" 0 "$folder/out.txt" "$succeeded"
+rm -f "$folder/out.txt" "$folder/err.txt"
+
+# From a console that hands it no standard handles: the report reaches the console that
+# started it. (wine-run.sh gives the programs it runs no terminal, so wine is called here
+# directly, on the prefix it has set up.)
+console() {
+  LC_ALL=C.UTF-8 WINEPREFIX="$prefix" WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+    script -qec "$1" /dev/null
+}
+run_from_console 'console "wine cmd /c start /wait txt2kvz.exe"' "a console"
+expect_report "a console" 0 "$work/console.txt" "$succeeded"
+
+# And the failures, on standard error.
+mv "$folder/kiv_sce.txt" "$work/kiv_sce.txt"
+run_from_console '"$wine_run" "$prefix" ./txt2kvz.exe 2>"$work/err.txt"' "captured, no script"
+expect_report "captured, no script" 1 "$work/err.txt" "$not_found"
+run_from_console '"$wine_run" "$prefix" cmd /c "txt2kvz.exe 2> err.txt"' "cmd /c, no script"
+expect_report "cmd /c, no script" 1 "$folder/err.txt" "$not_found"
+rm -f "$folder/err.txt"
+run_from_console 'console "wine cmd /c start /wait txt2kvz.exe"' "a console, no script"
+expect_report "a console, no script" 1 "$work/console.txt" "$not_found"
+[ "$(ls "$folder")" = "$(printf 'kiv_sce.kvz\ntxt2kvz.exe')" ] ||
+  fail "without a script the folder holds: $(ls "$folder")"
+
 if [ "$failures" -ne 0 ]; then
   echo "wine said:" >&2
   cat "$work/wine.log" >&2
   exit 1
 fi
-echo "txt2kvz.exe under wine: both boxes shown and closed, statuses 1 and 0, kiv_sce.kvz exact"
+echo "txt2kvz.exe under wine: both boxes shown and closed from the desktop, the reports on the" \
+  "console and in captured output with no box, statuses 1 and 0, kiv_sce.kvz exact"

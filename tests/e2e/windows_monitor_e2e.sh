@@ -7,7 +7,10 @@
 # pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
 # whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down
 # and a C choose the second row of a menu; the error screen shows over its fill and Z ends the
-# run; a script that cannot be read gives the failure box, and Return ends the run with status 1.
+# run; three taps taken in at one look turn three pages, also after the window has lost the
+# keyboard and got it back; a failure gives its box with the last frame behind it, an empty
+# save file its box titled with the label; a script that cannot be read gives the failure box,
+# and Return ends the run with status 1.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -178,6 +181,63 @@ if start_monitor; then
 fi
 rm -f "$folder/scene.bmp" "$folder/screen-0001.png"
 
+# Three pages whose fills tell how many of them were turned: white, light grey, dark grey, and
+# black after the third.
+three_pages=('*init' '/fill' '0' '/msg' 'one\n' '//' '/fill' '1' '/msg' 'two\n' '//'
+  '/fill' '2' '/msg' 'three\n' '//' '/fill' '3' '/delay' '600000')
+pages_turned() {
+  settled_grab "$1" || { echo "none (no picture)"; return; }
+  case $(pgm_rows "$work/$1.pgm" 0 0 | head -c 1 | od -An -tu1 | tr -d ' ') in
+    255) echo 0 ;; 170) echo 1 ;; 85) echo 2 ;; 0) echo 3 ;; *) echo "none (another grey)" ;;
+  esac
+}
+
+# Taps of Z that come while the monitor does not look: its process (the runner's child) is
+# stopped, so that they wait for its next look, all at once. 20 ms apart, as a quick player
+# taps them.
+taps_at_one_look() {
+  local program="" stat pid name parent
+  for stat in /proc/[0-9]*/stat; do
+    # "PID (NAME) STATE PARENT ...": the runner's one child while the program runs, named
+    # wine64 until wine has named it kiv_moni.exe.
+    read -r pid name _ parent _ 2>/dev/null <"$stat" || continue
+    [ "$parent" = "$monitor" ] && program=$pid
+  done
+  [ -n "$program" ] || { fail "no kiv_moni.exe process under the runner"; return; }
+  kill -STOP "$program"
+  xdotool key --delay 20 $(printf 'z %.0s' $(seq "$1"))
+  kill -CONT "$program"
+}
+
+write_script "${three_pages[@]}"
+if start_monitor; then
+  turned=$(pages_turned taps-start)
+  [ "$turned" = 0 ] || fail "before any tap $turned pages were turned"
+  xdotool windowfocus --sync "$window"
+  taps_at_one_look 3
+  turned=$(pages_turned taps)
+  [ "$turned" = 3 ] || fail "three taps taken in at one look turned $turned pages, not 3"
+  close_monitor "three taps"
+fi
+
+# Z held turns the first page; the window loses the keyboard and Z is let go elsewhere; a click
+# gives the window the keyboard back (wine without a window manager activates a window on a
+# click, not when the X focus alone comes back). Z is up then, and two taps turn the two pages
+# left.
+write_script "${three_pages[@]}"
+if start_monitor; then
+  settled_grab focus-start || true
+  xdotool windowfocus --sync "$window" keydown z
+  turned=$(pages_turned focus-held)
+  [ "$turned" = 1 ] || fail "Z held turned $turned pages, not 1"
+  xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')" keyup z
+  xdotool mousemove --window "$window" 100 40 click 1
+  taps_at_one_look 2
+  turned=$(pages_turned focus-back)
+  [ "$turned" = 3 ] || fail "after the keyboard came back two taps left $turned pages turned, not 3"
+  close_monitor "the keyboard lost and back"
+fi
+
 # A menu: Down held until the cursor ("●", black) shows on the second row, then C.
 write_script '*init' '/sel' 'one' 'one' 'two' 'two' 'three' 'three' '//' \
   '*one' '/fill' '1' '/delay' '600000' '*two' '/fill' '2' '/delay' '600000' \
@@ -211,6 +271,51 @@ if start_monitor; then
   expect_end 0 "the error screen"
 fi
 
+# Waits for a box titled $1 (a pattern) other than the monitor's window and sets `box` to it.
+find_box() {
+  box=""
+  for _ in $(seq 300); do
+    for candidate in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+      [ "$candidate" != "$window" ] && box=$candidate
+    done
+    [ -n "$box" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A number too large after a fill: the failure box, and behind it the window still shows the
+# fill (the rows above the box, which is centred on the screen as the window is).
+write_script '*init' '/fill' '2' '/fill' '99999'
+if start_monitor; then
+  if find_box "$title"; then
+    "$grey" "$window" "$work/behind.pgm" 10 && cmp -s "$work/behind.pgm" <(solid_pgm 256 10 85) ||
+      fail "behind the failure box the window does not show the fill"
+    xdotool windowfocus --sync "$box" key Return
+    expect_end 1 "the failure box over a fill"
+  else
+    fail "no failure box for a number too large"
+  fi
+fi
+
+# A save file with nothing in it, loaded with Ctrl and Up at a page: the box titled with the
+# label, and Return ends the run with status 1.
+write_script '*init' '/fill' '1' '/msg' 'page\n' '//' '/exit'
+: >"$folder/kivdata.dat"
+if start_monitor; then
+  settled_grab page || true
+  xdotool windowfocus --sync "$window" keydown ctrl keydown Up
+  sleep 0.1
+  xdotool keyup Up keyup ctrl
+  if find_box '^ｴﾗｰ:\*init$'; then
+    xdotool windowfocus --sync "$box" key Return
+    expect_end 1 "the box of an empty save file"
+  else
+    fail "loading an empty kivdata.dat showed no box"
+  fi
+fi
+rm -f "$folder/kivdata.dat"
+
 # No script: the failure box, and Return ends the run with status 1.
 rm "$folder/kiv_sce.txt"
 (cd "$folder" && exec "$wine_run" "$prefix" ./kiv_moni.exe) >"$work/wine.log" 2>&1 &
@@ -238,4 +343,4 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 echo "kiv_moni.exe under wine: its size and zoom, a fill, a picture and its zoom, F12's PNG," \
-  "F5's reload, a menu choice, the error screen and the failure box as expected"
+  "F5's reload, taps at one look, a menu choice, the error screen and the failure box as expected"

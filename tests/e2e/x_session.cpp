@@ -101,6 +101,14 @@ std::optional<int> Process::WaitFor(std::chrono::milliseconds timeout) {
   return status_;
 }
 
+void Process::Pause() {
+  if (!status_ && pid_ > 0) kill(pid_, SIGSTOP);
+}
+
+void Process::Resume() {
+  if (!status_ && pid_ > 0) kill(pid_, SIGCONT);
+}
+
 bool Process::Running() {
   return !WaitFor(std::chrono::milliseconds(0)).has_value();
 }
@@ -312,6 +320,26 @@ void XvfbDisplay::HoldKeys(unsigned long window, const std::vector<std::string>&
   for (const auto& key : keys) RunCommand({"xdotool", "keydown", key}, Environment());
   std::this_thread::sleep_for(hold);
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) KeyUp(*it);
+}
+
+void XvfbDisplay::TapKey(unsigned long window, const std::string& key, int times) {
+  RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)}, Environment());
+  std::vector<std::string> command = {"xdotool", "key", "--delay", "20"};
+  for (int i = 0; i < times; ++i) command.push_back(key);
+  RunCommand(command, Environment());
+}
+
+void XvfbDisplay::FocusAway() {
+  Display* display = AsDisplay(display_);
+  XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+}
+
+void XvfbDisplay::ClickInto(unsigned long window) {
+  RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(window)}, Environment());
+  RunCommand(
+      {"xdotool", "mousemove", "--window", std::to_string(window), "100", "40", "click", "1"},
+      Environment());
 }
 
 void XvfbDisplay::RequestClose(unsigned long window) {

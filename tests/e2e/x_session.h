@@ -32,6 +32,10 @@ class Process {
   bool Running();
   // Asks the program to end, and gives it `grace` to do so.
   void Stop(std::chrono::milliseconds grace);
+  // Stops the program where it stands and lets it go on: what the desktop sends it meanwhile
+  // waits for its next look, all at once.
+  void Pause();
+  void Resume();
 
  private:
   pid_t pid_ = -1;
@@ -98,6 +102,13 @@ class XvfbDisplay {
                 std::chrono::milliseconds hold);
   void KeyDown(unsigned long window, const std::string& key);
   void KeyUp(const std::string& key);
+  // Gives the window the keyboard and taps a key `times` times, 20 ms apart: as quick as a
+  // player, slower than the autorepeat that a release and a press in the same moment look like.
+  void TapKey(unsigned long window, const std::string& key, int times);
+  // Takes the keyboard away from every window, as a click on another program would.
+  void FocusAway();
+  // Gives the window the keyboard back, as a player does, with a click into it.
+  void ClickInto(unsigned long window);
   // Asks the window to close, as a window manager does when the user clicks its close box.
   void RequestClose(unsigned long window);
 

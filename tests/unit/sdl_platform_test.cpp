@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "unit/sdl_test_support.h"
 
@@ -142,6 +143,28 @@ TEST_F(SdlPlatformTest, APressBetweenTwoQueriesCountsOnceByItsKeyCode) {
     }
     platform_.PumpEvents();
   }
+}
+
+// Three taps that one look at the desktop brings at once reach a query each, with the key up
+// between; a key held with the keyboard's repeat is one press.
+TEST_F(SdlPlatformTest, ThreeTapsAtOneLookReachThreeQueriesAndARepeatIsNoPress) {
+  MakeWindow();
+  for (int i = 0; i < 3; ++i) PushKeyDown(SDLK_c, SDL_SCANCODE_C);
+  std::string answers;
+  for (int i = 0; i < 7; ++i) answers += platform_.QueryKey(Key::C) ? '1' : '0';
+  EXPECT_EQ(answers, "1010100");
+
+  PushKeyDown(SDLK_x, SDL_SCANCODE_X);
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.state = SDL_PRESSED;
+  repeat.key.repeat = 1;
+  repeat.key.keysym.sym = SDLK_x;
+  repeat.key.keysym.scancode = SDL_SCANCODE_X;
+  SDL_PushEvent(&repeat);
+  EXPECT_TRUE(platform_.QueryKey(Key::X));
+  EXPECT_FALSE(platform_.QueryKey(Key::X));
+  EXPECT_FALSE(platform_.QueryKey(Key::X));
 }
 
 TEST(SdlPlatformWithoutDisplay, OpenWindowThrowsAndMessagesGoToStandardError) {

@@ -76,6 +76,57 @@ TEST(Win32Keys, LettingGoOfOneShiftOrCtrlWhileTheOtherIsHeldKeepsTheKeyDown) {
   EXPECT_FALSE(keys.Query(Key::Ctrl));
 }
 
+// The answers of `count` queries of the key, "1" for down and "0" for up.
+std::string Answers(Win32Keys& keys, Key key, int count) {
+  std::string answers;
+  for (int i = 0; i < count; ++i) answers += keys.Query(key) ? '1' : '0';
+  return answers;
+}
+
+// Bit 30 of a key message's flags: the key was already down.
+constexpr LPARAM kWasDown = LPARAM(1) << 30;
+
+TEST(Win32Keys, TapsTakenInAtOneLookReachAQueryEachAndRepeatsAreNoPresses) {
+  Win32Keys keys;
+  for (int i = 0; i < 3; ++i) {
+    keys.OnKeyMessage(WM_KEYDOWN, 'Z', Flags(0x2C));
+    keys.OnKeyMessage(WM_KEYUP, 'Z', Flags(0x2C) | kWasDown);
+  }
+  EXPECT_EQ(Answers(keys, Key::Z, 7), "1010100");
+
+  // Held with the keyboard's repeat, then the second Ctrl while the first is held: one press.
+  keys.OnKeyMessage(WM_KEYDOWN, 'C', Flags(0x2E));
+  keys.OnKeyMessage(WM_KEYDOWN, 'C', Flags(0x2E) | kWasDown);
+  keys.OnKeyMessage(WM_KEYDOWN, 'C', Flags(0x2E) | kWasDown);
+  keys.OnKeyMessage(WM_KEYDOWN, VK_CONTROL, Flags(0x1D));
+  keys.OnKeyMessage(WM_KEYDOWN, VK_CONTROL, Flags(0x1D, true));
+  EXPECT_EQ(Answers(keys, Key::C, 3), "111");
+  EXPECT_EQ(Answers(keys, Key::Ctrl, 3), "111");
+  keys.OnKeyMessage(WM_KEYUP, 'C', Flags(0x2E) | kWasDown);
+  EXPECT_EQ(Answers(keys, Key::C, 2), "00");
+}
+
+// The window loses the keyboard with taps taken in and a key held: the taps still count, the
+// held key is let go. Back in the window, a key held all along comes as a repeat, and is down.
+TEST(Win32Keys, TapsTakenInBeforeTheFocusGoesStillCountAndAKeyHeldOnReturnIsDown) {
+  Win32Keys keys;
+  for (int i = 0; i < 2; ++i) {
+    keys.OnKeyMessage(WM_KEYDOWN, 'X', Flags(0x2D));
+    keys.OnKeyMessage(WM_KEYUP, 'X', Flags(0x2D) | kWasDown);
+  }
+  keys.OnKeyMessage(WM_KEYDOWN, VK_UP, Flags(0x48, true));
+  keys.ReleaseAll();
+  EXPECT_TRUE(keys.HasNews());
+  EXPECT_EQ(Answers(keys, Key::X, 5), "10100");
+  EXPECT_EQ(Answers(keys, Key::Up, 2), "10");
+  EXPECT_FALSE(keys.HasNews());
+
+  keys.OnKeyMessage(WM_KEYDOWN, VK_UP, Flags(0x48, true) | kWasDown);
+  EXPECT_TRUE(keys.HasNews());
+  EXPECT_EQ(Answers(keys, Key::Up, 2), "11");
+  EXPECT_FALSE(keys.HasNews());
+}
+
 TEST(Win32Keys, OtherKeysAreNoPadKeysAndAFocusLossLetsGoOfHeldOnes) {
   Win32Keys keys;
   for (WPARAM other : {WPARAM('A'), WPARAM(VK_RETURN), WPARAM(VK_SPACE), WPARAM(VK_F2),
@@ -86,7 +137,7 @@ TEST(Win32Keys, OtherKeysAreNoPadKeysAndAFocusLossLetsGoOfHeldOnes) {
   EXPECT_TRUE(keys.OnKeyMessage(WM_SYSKEYDOWN, 'Z', Flags(0x2C)));
   keys.OnKeyMessage(WM_KEYDOWN, VK_DOWN, Flags(0x50, true));
   keys.ReleaseAll();
-  EXPECT_TRUE(keys.Query(Key::Z));  // its press was latched
+  EXPECT_TRUE(keys.Query(Key::Z));  // its press was taken in
   EXPECT_TRUE(keys.Query(Key::Down));
   EXPECT_FALSE(keys.Query(Key::Z));  // and nothing is held any longer
   EXPECT_FALSE(keys.Query(Key::Down));

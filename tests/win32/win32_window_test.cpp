@@ -1,5 +1,6 @@
 // The Win32 window on a display: its drawing area, caption, icon and place, F2's zoom, the
-// author's keys, a close request, key messages reaching the pad, and pacing on its messages.
+// author's keys, a close request, key messages reaching the pad, pacing on its messages, and
+// the faces of its caption and of message boxes.
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,57 @@ TEST_F(Win32PlatformWindow, ATapThatArrivesBeforeAQueryIsSeenByItWithoutAPump) {
   platform.PumpEvents();
   EXPECT_TRUE(platform.QueryKey(Key::Down));
   EXPECT_FALSE(platform.QueryKey(Key::Down));
+}
+
+// Three taps waiting in the window's queue at once, as when the player taps faster than the
+// program looks: each reaches a query, with the key up between, and no pace sleeps while one
+// still waits.
+TEST_F(Win32PlatformWindow, ThreeTapsWaitingAtOnceReachThreeQueriesWithoutASleepBetween) {
+  for (int i = 0; i < 3; ++i) {
+    PostKey(window, WM_KEYDOWN, 'Z', 0x2C);
+    PostKey(window, WM_KEYUP, 'Z', 0x2C);
+  }
+  std::string answers;
+  for (int i = 0; i < 6; ++i) {
+    const std::uint32_t before = platform.GetTickCount();
+    platform.Pace(20000);
+    EXPECT_LT(platform.GetTickCount() - before, 5000u) << "a pace slept with a press waiting";
+    answers += platform.QueryKey(Key::Z) ? '1' : '0';
+  }
+  EXPECT_EQ(answers, "101010");
+  EXPECT_FALSE(platform.QueryKey(Key::Z));
+}
+
+bool FaceIsInstalled(const std::wstring& face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  HDC screen = GetDC(nullptr);
+  bool found = false;
+  EnumFontFamiliesExW(
+      screen, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+        *reinterpret_cast<bool*>(found) = true;
+        return 0;
+      },
+      LPARAM(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// What the window's caption and its boxes are drawn with is there, as on Windows: the symbols
+// of the caption buttons, and the face that captions and message boxes ask for. (Without
+// them, the buttons show as letters and boxes fall back to a face that clips underscores.)
+TEST(Win32Desktop, HasTheFacesOfCaptionsAndMessageBoxes) {
+  EXPECT_TRUE(FaceIsInstalled(L"Marlett")) << "no face for the caption buttons";
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  for (const LOGFONTW& font : {metrics.lfCaptionFont, metrics.lfMessageFont}) {
+    EXPECT_TRUE(FaceIsInstalled(font.lfFaceName))
+        << "\"" << std::string(font.lfFaceName, font.lfFaceName + wcslen(font.lfFaceName))
+        << "\" is not installed";
+  }
 }
 
 // Process time spent on the CPU, in milliseconds.

@@ -1,8 +1,9 @@
 // The pixels of an X window's drawing area as a grey picture, for the end-to-end tests of the
 // Windows programs under wine, which compare them with the golden screens:
-//   x_window_grey WINDOW_ID OUT.pgm
-// Writes a binary PGM of the window's size. Fails, naming the first such pixel, when a pixel
-// is not a grey (its three channels differ), since a grey picture could not hold it.
+//   x_window_grey WINDOW_ID OUT.pgm [ROWS]
+// Writes a binary PGM of the window's size, or of its top ROWS rows (what shows above a box
+// over the window). Fails, naming the first such pixel, when a pixel is not a grey (its three
+// channels differ), since a grey picture could not hold it.
 //   x_window_grey --wait-for-black WINDOW_ID X Y WIDTH HEIGHT SECONDS
 // Watches the rectangle until a black pixel shows in it (status 0) or the time is up (1): fast
 // enough to catch a cursor that a held key moves on every 70 ms poll.
@@ -10,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,9 +45,9 @@ int WaitForBlack(Display* display, Window window, int x, int y, int width, int h
 
 int main(int argc, char** argv) {
   const bool waiting = argc == 8 && std::string_view(argv[1]) == "--wait-for-black";
-  if (argc != 3 && !waiting) {
+  if (argc != 3 && argc != 4 && !waiting) {
     std::fprintf(stderr,
-                 "usage: x_window_grey WINDOW_ID OUT.pgm\n"
+                 "usage: x_window_grey WINDOW_ID OUT.pgm [ROWS]\n"
                  "       x_window_grey --wait-for-black WINDOW_ID X Y WIDTH HEIGHT SECONDS\n");
     return 2;
   }
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x_window_grey: no window %s\n", argv[1]);
     return 1;
   }
+  if (argc == 4) attributes.height = std::min(attributes.height, std::max(std::atoi(argv[3]), 1));
   XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
                             unsigned(attributes.height), AllPlanes, ZPixmap);
   if (image == nullptr) {
