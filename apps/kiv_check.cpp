@@ -9,9 +9,11 @@
 #include "author/check_command.h"
 #include "common/command_line.h"
 #include "kiv_check_report.h"
+#include "platform/file_replace.h"
 #include "platform/midi_file.h"
 
 int main(int argc, char** argv) {
+  kiv::platform::FailWritesPastFileSizeLimit();
   const std::vector<std::string> given = kiv::Utf8Arguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   const kiv::author::CheckRun run =

@@ -11,9 +11,11 @@
 #include "author/screenshot.h"
 #include "common/app_folder.h"
 #include "handheld/glyph_font.h"
+#include "platform/file_replace.h"
 #include "scenario/monitor.h"
 
 int main() {
+  kiv::platform::FailWritesPastFileSizeLimit();
   std::unique_ptr<kiv::platform::Platform> platform;
   {
     // The font's lookup gets ready on another core while the desktop starts its window

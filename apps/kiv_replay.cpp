@@ -8,8 +8,10 @@
 
 #include "author/replay_command.h"
 #include "common/command_line.h"
+#include "platform/file_replace.h"
 
 int main(int argc, char** argv) {
+  kiv::platform::FailWritesPastFileSizeLimit();
   const std::vector<std::string> given = kiv::Utf8Arguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   kiv::PrintUtf8ToConsole();

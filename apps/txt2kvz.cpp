@@ -4,9 +4,11 @@
 
 #include "common/app_folder.h"
 #include "encoder/scenario_encoder.h"
+#include "platform/file_replace.h"
 #include "txt2kvz_report.h"
 
 int main() {
+  kiv::platform::FailWritesPastFileSizeLimit();
   kiv::apps::DesktopReporter reporter;
   return kiv::encoder::EncodeScenario(kiv::AppFolder(), reporter);
 }

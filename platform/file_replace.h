@@ -74,6 +74,13 @@ class FileReplacement {
   bool committed_ = false;
 };
 
+// For the rest of the program's run: a write past the process's file-size limit fails like any
+// other, and is reported, where the system would otherwise end the program in the middle of
+// it with no word of what it was writing. Programs call it first thing, since the libraries
+// they load may write files of their own (a font cache) before any replacement runs. Nothing
+// to do where the system has no such signal.
+void FailWritesPastFileSizeLimit();
+
 // The whole replacement in one call, for contents already in memory.
 void ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes,
                          Flush flush = Flush::ToDisk);

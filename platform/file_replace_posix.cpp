@@ -214,6 +214,10 @@ void FileReplacement::Commit() {
   if (flush_ == Flush::ToDisk && system_->folder >= 0) ::fsync(system_->folder);
 }
 
+void FailWritesPastFileSizeLimit() {
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
 void ReplaceFileContents(const fs::path& file, std::string_view bytes, Flush flush) {
   FileReplacement replacement(file, flush);
   replacement.Write(bytes);

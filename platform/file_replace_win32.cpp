@@ -249,6 +249,8 @@ void FileReplacement::Commit() {
   committed_ = true;
 }
 
+void FailWritesPastFileSizeLimit() {}
+
 void ReplaceFileContents(const fs::path& file, std::string_view bytes, Flush flush) {
   FileReplacement replacement(file, flush);
   replacement.Write(bytes);

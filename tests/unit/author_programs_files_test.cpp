@@ -156,13 +156,21 @@ TEST(AuthorPrograms, AnOldPictureThatIsNoFileIsComparedAsUnreadable) {
 }
 
 // Under a file-size limit a write fails instead of the system ending the program: the map's
-// old file stays, the replay names the file, and both say why.
+// old file stays, the replay names the file, and both say why. The font's library finds no
+// cache of the fonts it may use and writes one first, as on a machine where no program has
+// looked for a font yet: that write too must fail rather than end the program.
 TEST(AuthorPrograms, AFileSizeLimitIsReportedAndLeavesNoHalfFile) {
+  TempFolder font_cache;
+  font_cache.Write("fonts.conf",
+                   "<?xml version=\"1.0\"?>\n<fontconfig><dir>/usr/share/fonts</dir>"
+                   "<cachedir>" +
+                       font_cache.path().string() + "</cachedir></fontconfig>\n");
   TempFolder folder;
   folder.Write("kiv_sce.txt", kScript);
   folder.Write("map.dot", "old map");
-  const auto limited = [](const std::string& command) {
-    return "sh -c " + ShellQuoted("ulimit -f 0 && " + command);
+  const auto limited = [&](const std::string& command) {
+    return "FONTCONFIG_FILE=" + ShellQuoted((font_cache.path() / "fonts.conf").string()) +
+           " sh -c " + ShellQuoted("ulimit -f 0 && " + command);
   };
   ProgramRun run = RunIn(folder.path(), limited(kCheck + " --graph map.dot"));
   EXPECT_EQ(run.status, 2);
