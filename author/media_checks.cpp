@@ -7,6 +7,7 @@
 #include "common/utf8_path.h"
 #include "handheld/bmp_loader.h"
 #include "platform/file_read.h"
+#include "platform/music_file_name.h"
 
 namespace kiv::author {
 
@@ -97,6 +98,13 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
 
   const std::filesystem::path mapped = MapScriptFileName(folder_, file_name);
   const std::string shown = GenericUtf8FromPath(mapped.lexically_relative(folder_));
+  if (!picture) {
+    // A name the music device refuses never plays, whether or not a file of that name is there.
+    if (const std::optional<std::string> refusal = platform::MusicFileRefusal(mapped)) {
+      findings.push_back({Severity::Error, quoted + " cannot be opened: " + *refusal});
+      return findings;
+    }
+  }
   std::error_code error;
   if (!std::filesystem::is_regular_file(mapped, error)) {
     findings.push_back({Severity::Error, quoted + " is not found (looked for " + shown + ")"});

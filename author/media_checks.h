@@ -2,7 +2,7 @@
 
 // Pictures and music as the monitor finds and loads them: the script's name through the
 // file-name mapping, the picture through the picture loader with its limits, the music through
-// the MIDI reader the sequencer uses.
+// the names the music device refuses and the MIDI reader the sequencer uses.
 
 #include <cstdint>
 #include <filesystem>

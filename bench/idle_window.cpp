@@ -60,17 +60,13 @@ int main(int argc, char** argv) {
 
   std::optional<kiv::platform::MixerAudio> audio;
   std::optional<kiv::platform::FluidSequencer> sequencer;
-  std::string reply;
-  const auto send = [&](const std::string& command) {
-    return sequencer->SendCommand(command, reply);
-  };
   if (music) {
     audio.emplace();
     sequencer.emplace(*audio, kiv::platform::FindSoundfont(), [](const std::string& why) {
       std::fprintf(stderr, "idle_window: %s\n", why.c_str());
     });
-    send("open \"" + music->string() + "\" type sequencer alias midifile");
-    send("play midifile from 0");
+    sequencer->Open(*music);
+    sequencer->PlayFromStart();
   }
 
   SDL_Event event;
@@ -80,8 +76,8 @@ int main(int argc, char** argv) {
     if (got && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
       PaintWhite(window);
     }
-    if (music && send("status midifile mode") == 0 && reply == "stopped") {
-      send("play midifile from 0");
+    if (music && sequencer->Mode() == kiv::platform::MusicMode::Stopped) {
+      sequencer->PlayFromStart();
     }
   }
   sequencer.reset();

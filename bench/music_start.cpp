@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/sdl/fluid_sequencer.h"
@@ -29,17 +28,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "music_start: %s\n", audio.Failure().c_str());
       return 1;
     }
-    const std::string open = std::string("open \"") + argv[1] + "\" type sequencer alias midifile";
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
       const auto start = std::chrono::steady_clock::now();
       kiv::platform::FluidSequencer music(audio, kiv::platform::FindSoundfont());
-      std::string reply;
-      if (music.SendCommand(open, reply) != 0 ||
-          music.SendCommand("play midifile from 0", reply) != 0) {
+      if (!music.Open(argv[1])) {
         std::fprintf(stderr, "music_start: %s does not play\n", argv[1]);
         return 1;
       }
+      music.PlayFromStart();
       times.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
               .count());

@@ -1,41 +1,32 @@
 #include "handheld/music.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
-#include "platform/sequencer_device.h"
 
 namespace kiv::handheld {
 
-std::uint32_t Music::Send(std::string_view command, std::string* reply) {
-  std::string ignored;
-  return platform_.Music().SendCommand(command, reply ? *reply : ignored);
-}
-
 void Music::PlayBgm(std::string_view path) {
-  Send("stop midifile ");
-  Send("close midifile");
+  platform::MusicDevice& device = platform_.Music();
+  device.Stop();
+  device.Close();
   if (path.empty()) return;
-  std::string open = "open ";
-  open += '"';
-  open += path;
-  open += '"';
-  open += " type sequencer alias midifile";
-  Send(open);
-  Send("play midifile from 0");
+  // Not examined: a file that does not open stays silent, and the play finds nothing open.
+  device.Open(PathFromUtf8(path));
+  device.PlayFromStart();
 }
 
 void Music::MusicCheck() {
-  std::string answer(16, ' ');
-  const std::uint32_t result = Send("status midifile mode", &answer);
-  if (result == platform::kSequencerInvalidDeviceName) return;
-  std::string mode = answer.substr(0, 7);
-  std::transform(mode.begin(), mode.end(), mode.begin(),
-                 [](unsigned char c) { return char(std::toupper(c)); });
-  if (mode == "STOPPED" && BgmActive) Send("play midifile from 0");
+  platform::MusicDevice& device = platform_.Music();
+  switch (device.Mode()) {
+    case platform::MusicMode::NotOpen:  // no music, or its open failed
+      return;
+    case platform::MusicMode::Stopped:
+      if (BgmActive) device.PlayFromStart();
+      return;
+    case platform::MusicMode::Playing:
+    case platform::MusicMode::Other:
+      return;
+  }
 }
 
 void Music::EnableBgmCheck(bool enabled, std::uint32_t now) {

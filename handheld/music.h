@@ -1,6 +1,6 @@
 #pragma once
 
-// Background music through the platform's sequencer device, and the once-a-second check that
+// Background music through the platform's music device, and the once-a-second check that
 // starts an ended music again. The layer keeps no copy of the music's name or state: every
 // question is asked of the device.
 
@@ -15,8 +15,8 @@ class Music {
  public:
   explicit Music(platform::Platform& platform) : platform_(platform) {}
 
-  // Stops and closes the music, then opens and plays `path` from its start; an empty path
-  // only stops. Results are not examined: a missing file is silence.
+  // Stops and closes the music, then opens and plays `path` (UTF-8 text) from its start; an
+  // empty path only stops. Results are not examined: a missing file is silence.
   void PlayBgm(std::string_view path);
 
   // Plays a wave file: mode 0 loops, above 0 plays once, below 0 plays once and waits.
@@ -40,8 +40,6 @@ class Music {
   static constexpr std::uint32_t kBgmCheckInterval = 1000;
 
  private:
-  std::uint32_t Send(std::string_view command, std::string* reply = nullptr);
-
   platform::Platform& platform_;
   bool bgm_check_enabled_ = false;
   std::uint32_t last_tick_ = 0;

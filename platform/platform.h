@@ -47,14 +47,32 @@ struct PumpResult {
   bool screenshot_requested = false;
 };
 
-// A music device driven by command strings of the sequencer protocol: "open \"path\" type
-// sequencer alias NAME", "play NAME from 0", "stop NAME", "close NAME", "status NAME mode".
+// What the music device says of its music.
+enum class MusicMode {
+  NotOpen,  // nothing is open: no music was opened, or its open failed
+  Stopped,  // open and still: not started yet, stopped, or played to its end
+  Playing,
+  Other,  // anything else the system's sequencer answers (paused, seeking, a failure)
+};
+
+// The desktop's MIDI sequencer with its one music: at most one file is open at a time. The
+// calls are those the handheld makes of it; none of them reports a failure except Open, and
+// even that only to whoever cares (the handheld does not: a music that does not open is
+// silence).
 class MusicDevice {
  public:
   virtual ~MusicDevice() = default;
-  // Carries out one command and returns 0 or an error number; `reply` receives the answer
-  // text of a status query (for example "stopped" or "playing").
-  virtual std::uint32_t SendCommand(std::string_view command, std::string& reply) = 0;
+  // Opens the MIDI file, stopped at its start. False, with nothing open, when the file is
+  // missing or does not play, when the device refuses its name (MusicFileRefusal), or while
+  // another file is still open.
+  virtual bool Open(const std::filesystem::path& file) = 0;
+  // Plays the open file from its first event; nothing while none is open.
+  virtual void PlayFromStart() = 0;
+  // Stops the music where it is; nothing while none is open.
+  virtual void Stop() = 0;
+  // Stops and closes the music; nothing while none is open.
+  virtual void Close() = 0;
+  virtual MusicMode Mode() = 0;
 };
 
 class Platform {

@@ -1,85 +1,40 @@
 #include "platform/sequencer_device.h"
 
-#include <cctype>
-#include <vector>
-
-#include "common/utf8_path.h"
+#include "platform/music_file_name.h"
 
 namespace kiv::platform {
 
-std::vector<std::string> SequencerCommandWords(std::string_view command) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < command.size()) {
-    while (i < command.size() && command[i] == ' ') ++i;
-    if (i >= command.size()) break;
-    std::string word;
-    if (command[i] == '"') {
-      const std::size_t close = command.find('"', i + 1);
-      const std::size_t end = close == std::string_view::npos ? command.size() : close;
-      word = command.substr(i + 1, end - i - 1);
-      i = end + 1;
-    } else {
-      while (i < command.size() && command[i] != ' ') word.push_back(command[i++]);
-    }
-    words.push_back(std::move(word));
-  }
-  return words;
+bool SequencerDevice::Open(const std::filesystem::path& file) {
+  // One file at a time, as the system's sequencer keeps one under its name.
+  if (open_ || MusicFileRefusal(file) || !LoadFile(file)) return false;
+  open_ = true;
+  started_ = false;
+  return true;
 }
 
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
+void SequencerDevice::PlayFromStart() {
+  if (!open_) return;
+  StartPlayer();
+  started_ = true;
 }
 
-}  // namespace
+void SequencerDevice::Stop() {
+  if (!open_) return;
+  HaltPlayer();
+  started_ = false;
+}
 
-std::uint32_t SequencerDevice::SendCommand(std::string_view command, std::string& reply) {
-  reply.clear();
-  const std::vector<std::string> words = SequencerCommandWords(command);
-  if (words.empty()) return kSequencerUnrecognizedCommand;
-  const std::string verb = Lower(words[0]);
+void SequencerDevice::Close() {
+  if (!open_) return;
+  HaltPlayer();
+  UnloadFile();
+  open_ = false;
+  started_ = false;
+}
 
-  if (verb == "open") {
-    // open "path" type sequencer alias NAME
-    if (words.size() != 6 || Lower(words[2]) != "type" || Lower(words[3]) != "sequencer" ||
-        Lower(words[4]) != "alias") {
-      return kSequencerUnrecognizedCommand;
-    }
-    if (!alias_.empty()) return kSequencerUnrecognizedCommand;
-    if (!LoadFile(PathFromUtf8(words[1]))) return kSequencerFileNotFound;
-    alias_ = Lower(words[5]);
-    playing_ = false;
-    return 0;
-  }
-
-  if (words.size() < 2) return kSequencerUnrecognizedCommand;
-  if (alias_.empty() || Lower(words[1]) != alias_) return kSequencerInvalidDeviceName;
-
-  if (verb == "play") {
-    PlayFromStart();
-    playing_ = true;
-    return 0;
-  }
-  if (verb == "stop") {
-    Halt();
-    playing_ = false;
-    return 0;
-  }
-  if (verb == "close") {
-    Halt();
-    Unload();
-    alias_.clear();
-    playing_ = false;
-    return 0;
-  }
-  if (verb == "status" && words.size() == 3 && Lower(words[2]) == "mode") {
-    reply = playing_ && !ReachedEnd() ? "playing" : "stopped";
-    return 0;
-  }
-  return kSequencerUnrecognizedCommand;
+MusicMode SequencerDevice::Mode() {
+  if (!open_) return MusicMode::NotOpen;
+  return started_ && !ReachedEnd() ? MusicMode::Playing : MusicMode::Stopped;
 }
 
 }  // namespace kiv::platform

@@ -1,46 +1,36 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
 namespace kiv::platform {
 
-// Error numbers of the sequencer protocol that callers rely on.
-inline constexpr std::uint32_t kSequencerUnrecognizedCommand = 261;
-inline constexpr std::uint32_t kSequencerInvalidDeviceName = 263;
-inline constexpr std::uint32_t kSequencerFileNotFound = 275;
-inline constexpr std::uint32_t kSequencerCannotPlay = 277;
-
-// The words of a command string: split at blanks, a word in double quotes keeping its blanks
-// (and losing its quotes).
-std::vector<std::string> SequencerCommandWords(std::string_view command);
-
-// The command strings of the sequencer protocol, parsed once for every backend. A backend
-// supplies the four things a sequencer does with one MIDI file; this class keeps the alias,
-// answers the status query and returns the protocol's error numbers, so every backend answers
-// "stopped" and 263 exactly alike.
+// The music device of a backend that plays MIDI files itself (the SDL one over FluidSynth,
+// the headless one on its virtual clock). A backend supplies the few things a player does
+// with one file; this class keeps whether a file is open and has been started, refuses the
+// names MusicFileRefusal names, and answers the mode, so every such backend answers alike.
 class SequencerDevice : public MusicDevice {
  public:
-  std::uint32_t SendCommand(std::string_view command, std::string& reply) override;
+  bool Open(const std::filesystem::path& file) override;
+  void PlayFromStart() override;
+  void Stop() override;
+  void Close() override;
+  MusicMode Mode() override;
 
  protected:
   // Loads the file; false when it is missing or no MIDI file.
   virtual bool LoadFile(const std::filesystem::path& file) = 0;
   // Plays the loaded file from its first event.
-  virtual void PlayFromStart() = 0;
-  virtual void Halt() = 0;
-  virtual void Unload() = 0;
+  virtual void StartPlayer() = 0;
+  virtual void HaltPlayer() = 0;
+  virtual void UnloadFile() = 0;
   // True once the loaded file's last event has played (not when its last note has faded).
   virtual bool ReachedEnd() = 0;
 
  private:
-  std::string alias_;  // empty while nothing is open
-  bool playing_ = false;
+  bool open_ = false;
+  bool started_ = false;  // since the last open or stop
 };
 
 }  // namespace kiv::platform

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/message_text.h"
+#include "common/utf8_path.h"
 #include "platform/window_zoom.h"
 
 namespace kiv::platform {
@@ -12,9 +13,29 @@ namespace {
 constexpr std::size_t kKeyCount = 9;
 }
 
-std::uint32_t HeadlessMusicDevice::SendCommand(std::string_view command, std::string& reply) {
-  commands_.emplace_back(command);
-  return SequencerDevice::SendCommand(command, reply);
+bool HeadlessMusicDevice::Open(const std::filesystem::path& file) {
+  commands_.push_back("open \"" + Utf8FromPath(file) + "\" type sequencer alias midifile");
+  return SequencerDevice::Open(file);
+}
+
+void HeadlessMusicDevice::PlayFromStart() {
+  commands_.emplace_back("play midifile from 0");
+  SequencerDevice::PlayFromStart();
+}
+
+void HeadlessMusicDevice::Stop() {
+  commands_.emplace_back("stop midifile ");
+  SequencerDevice::Stop();
+}
+
+void HeadlessMusicDevice::Close() {
+  commands_.emplace_back("close midifile");
+  SequencerDevice::Close();
+}
+
+MusicMode HeadlessMusicDevice::Mode() {
+  commands_.emplace_back("status midifile mode");
+  return SequencerDevice::Mode();
 }
 
 bool HeadlessMusicDevice::LoadFile(const std::filesystem::path& file) {
@@ -24,8 +45,7 @@ bool HeadlessMusicDevice::LoadFile(const std::filesystem::path& file) {
   return loaded_;
 }
 
-void HeadlessMusicDevice::PlayFromStart() {
-  if (!loaded_) return;
+void HeadlessMusicDevice::StartPlayer() {
   started_ = true;
   started_at_ = clock_.Elapsed();
   ++play_count_;

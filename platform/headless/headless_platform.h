@@ -35,7 +35,10 @@ class HeadlessClock {
 };
 
 // Plays every file for a fixed length of virtual time, then reports its end; a file that does
-// not exist fails to open. Every command string is recorded.
+// not exist fails to open. Every call is recorded, each written as the sequencer command the
+// handheld's music makes of it ("stop midifile ", "open \"PATH\" type sequencer alias
+// midifile", "play midifile from 0", "close midifile", "status midifile mode"), the path as
+// asked for, so tests and the replay's index read the music in the handheld's own words.
 class HeadlessMusicDevice : public SequencerDevice {
  public:
   explicit HeadlessMusicDevice(const HeadlessClock& clock) : clock_(clock) {}
@@ -46,13 +49,17 @@ class HeadlessMusicDevice : public SequencerDevice {
   int PlayCount() const { return play_count_; }
   bool IsPlaying() const { return loaded_ && started_ && !ReachedEndNow(); }
 
-  std::uint32_t SendCommand(std::string_view command, std::string& reply) override;
+  bool Open(const std::filesystem::path& file) override;
+  void PlayFromStart() override;
+  void Stop() override;
+  void Close() override;
+  MusicMode Mode() override;
 
  protected:
   bool LoadFile(const std::filesystem::path& file) override;
-  void PlayFromStart() override;
-  void Halt() override { started_ = false; }
-  void Unload() override { loaded_ = false; }
+  void StartPlayer() override;
+  void HaltPlayer() override { started_ = false; }
+  void UnloadFile() override { loaded_ = false; }
   bool ReachedEnd() override { return ReachedEndNow(); }
 
  private:

@@ -191,7 +191,7 @@ bool FluidSequencer::LoadFile(const std::filesystem::path& file) {
   return true;
 }
 
-void FluidSequencer::PlayFromStart() {
+void FluidSequencer::StartPlayer() {
   if (!synth_ || file_.empty()) return;
   std::lock_guard guard(lock_);
   DropPlayer();
@@ -205,14 +205,14 @@ void FluidSequencer::PlayFromStart() {
   }
 }
 
-void FluidSequencer::Halt() {
+void FluidSequencer::HaltPlayer() {
   if (!synth_) return;
   std::lock_guard guard(lock_);
   DropPlayer();
 }
 
-void FluidSequencer::Unload() {
-  Halt();
+void FluidSequencer::UnloadFile() {
+  HaltPlayer();
   file_.clear();
   file_ticks_ = 0;
 }

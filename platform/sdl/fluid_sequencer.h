@@ -49,9 +49,9 @@ class FluidSequencer : public SequencerDevice {
 
  protected:
   bool LoadFile(const std::filesystem::path& file) override;
-  void PlayFromStart() override;
-  void Halt() override;
-  void Unload() override;
+  void StartPlayer() override;
+  void HaltPlayer() override;
+  void UnloadFile() override;
   bool ReachedEnd() override;
 
  private:

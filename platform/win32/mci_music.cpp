@@ -5,32 +5,19 @@
 #include <mmsystem.h>
 
 #include <array>
-#include <cctype>
-#include <vector>
+#include <cwctype>
 
-#include "common/wide_text.h"
-#include "platform/sequencer_device.h"
+#include "platform/music_file_name.h"
 
 namespace kiv::platform {
 
 namespace {
 
-// Longer than any answer of the status queries the handheld asks ("stopped", "playing").
+// Longer than any answer of the status query ("stopped", "playing").
 constexpr std::size_t kReplyLength = 128;
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// A device name that could also be a file for MCI to open by itself ("play tune.mid"): it
-// has an extension or a folder in it.
-bool NamesAFile(std::string_view name) {
-  return name.find_first_of(".\\/:") != std::string_view::npos;
-}
-
-MCIERROR Send(const std::wstring& command, std::array<wchar_t, kReplyLength>& answer) {
-  return mciSendStringW(command.c_str(), answer.data(), UINT(answer.size()), nullptr);
+std::wstring OpenCommand(const std::wstring& file) {
+  return L"open \"" + file + L"\" type sequencer alias midifile";
 }
 
 // The file's short name (folders and name in 8.3 letters), or nothing when it has none that
@@ -47,54 +34,69 @@ std::wstring ShortNameOf(const std::wstring& file) {
   return short_name == file ? std::wstring() : short_name;
 }
 
-}  // namespace
-
-MciMusic::~MciMusic() {
-  for (const std::string& alias : open_aliases_) {
-    const std::wstring close = L"close " + WideFromUtf8(alias);
-    mciSendStringW(close.c_str(), nullptr, 0, nullptr);
-  }
+// The mode as the handheld reads MCI's answer: its first seven characters in upper case.
+MusicMode ModeOfAnswer(const std::wstring& answer) {
+  std::wstring first = answer.substr(0, 7);
+  for (wchar_t& c : first) c = wchar_t(std::towupper(c));
+  if (first == L"STOPPED") return MusicMode::Stopped;
+  if (first == L"PLAYING") return MusicMode::Playing;
+  return MusicMode::Other;
 }
 
-std::uint32_t MciMusic::SendCommand(std::string_view command, std::string& reply) {
-  reply.clear();
-  const std::vector<std::string> words = SequencerCommandWords(command);
-  const std::string verb = words.empty() ? std::string() : Lower(words[0]);
-  const std::string name = words.size() < 2 ? std::string() : Lower(words[1]);
-  if (verb != "open" && !name.empty() && name != "all" && !NamesAFile(name) &&
-      !open_aliases_.contains(name)) {
-    return kSequencerInvalidDeviceName;
-  }
+}  // namespace
 
-  std::wstring wide = WideFromUtf8(command);
+std::uint32_t MciMusic::SendToSystem(const std::wstring& command, std::wstring& reply) {
   std::array<wchar_t, kReplyLength> answer{};
-  MCIERROR result = Send(wide, answer);
-  if (result == MCIERR_FILE_NOT_FOUND && verb == "open" && words.size() >= 2) {
-    const std::wstring file = WideFromUtf8(words[1]);
-    const std::wstring quoted = L'"' + file + L'"';
-    const std::wstring short_name = ShortNameOf(file);
-    const std::size_t at = wide.find(quoted);
-    if (!short_name.empty() && at != std::wstring::npos) {
-      wide.replace(at, quoted.size(), L'"' + short_name + L'"');
-      result = Send(wide, answer);
-    }
-  }
-  if (result != 0) return std::uint32_t(result);
+  const MCIERROR result =
+      mciSendStringW(command.c_str(), answer.data(), UINT(answer.size()), nullptr);
   answer.back() = L'\0';
-  reply = Utf8FromWide(answer.data());
+  reply = result == 0 ? std::wstring(answer.data()) : std::wstring();
+  return std::uint32_t(result);
+}
 
-  if (verb == "open") {
-    for (std::size_t i = 2; i + 1 < words.size(); ++i) {
-      if (Lower(words[i]) == "alias") open_aliases_.insert(Lower(words[i + 1]));
-    }
-  } else if (verb == "close") {
-    if (name == "all") {
-      open_aliases_.clear();
-    } else {
-      open_aliases_.erase(name);
-    }
+std::uint32_t MciMusic::Send(const std::wstring& command, std::wstring& reply) {
+  reply.clear();
+  return send_(command, reply);
+}
+
+std::uint32_t MciMusic::Send(const std::wstring& command) {
+  std::wstring ignored;
+  return Send(command, ignored);
+}
+
+MciMusic::~MciMusic() {
+  if (open_) Send(L"close midifile");
+}
+
+bool MciMusic::Open(const std::filesystem::path& file) {
+  if (open_ || MusicFileRefusal(file)) return false;
+  std::uint32_t result = Send(OpenCommand(file.native()));
+  if (result == MCIERR_FILE_NOT_FOUND) {
+    const std::wstring short_name = ShortNameOf(file.native());
+    if (!short_name.empty()) result = Send(OpenCommand(short_name));
   }
-  return 0;
+  open_ = result == 0;
+  return open_;
+}
+
+void MciMusic::PlayFromStart() {
+  if (open_) Send(L"play midifile from 0");
+}
+
+void MciMusic::Stop() {
+  if (open_) Send(L"stop midifile ");
+}
+
+void MciMusic::Close() {
+  if (open_ && Send(L"close midifile") == 0) open_ = false;
+}
+
+MusicMode MciMusic::Mode() {
+  if (!open_) return MusicMode::NotOpen;
+  std::wstring answer;
+  const std::uint32_t result = Send(L"status midifile mode", answer);
+  if (result == MCIERR_INVALID_DEVICE_NAME) return MusicMode::NotOpen;
+  return result == 0 ? ModeOfAnswer(answer) : MusicMode::Other;
 }
 
 }  // namespace kiv::platform

@@ -32,15 +32,7 @@ class FluidSequencerTest : public ::testing::Test {
     EXPECT_EQ(music_->SilenceReason(), "");
   }
 
-  std::uint32_t Send(const std::string& command) {
-    std::string reply;
-    return music_->SendCommand(command, reply);
-  }
-  std::string Status() {
-    std::string reply;
-    EXPECT_EQ(music_->SendCommand("status midifile mode", reply), 0u);
-    return reply;
-  }
+  MusicMode Status() { return music_->Mode(); }
 
   std::filesystem::path WriteTune(const std::string& name) {
     const std::filesystem::path file = env_.Folder() / name;
@@ -57,21 +49,21 @@ class FluidSequencerTest : public ::testing::Test {
   }
 
   struct End {
-    std::uint64_t last_playing = 0;   // rendered frames when "playing" was last seen
-    std::uint64_t first_stopped = 0;  // rendered frames when "stopped" was first seen
+    std::uint64_t last_playing = 0;   // rendered frames when Playing was last seen
+    std::uint64_t first_stopped = 0;  // rendered frames when Stopped was first seen
   };
-  // Polls the status until it answers "stopped", noting where the music stood each time.
+  // Polls the mode until it is Stopped, noting where the music stood each time.
   End PollUntilStopped() {
     End end;
     const std::uint64_t give_up = SDL_GetTicks64() + 10000;
     while (SDL_GetTicks64() < give_up) {
-      const std::string status = Status();
+      const MusicMode status = Status();
       const std::uint64_t frames = music_->RenderedFrames();
-      if (status == "stopped") {
+      if (status == MusicMode::Stopped) {
         end.first_stopped = frames;
         return end;
       }
-      EXPECT_EQ(status, "playing");
+      EXPECT_EQ(status, MusicMode::Playing);
       end.last_playing = frames;
       SDL_Delay(2);
     }
@@ -103,32 +95,33 @@ void ExpectEndAt(const char* what, std::uint64_t last_playing, std::uint64_t fir
 
 TEST_F(FluidSequencerTest, PlaysToItsLastEventRestartsFromTheStartAndStops) {
   const std::filesystem::path tune = WriteTune("tune.mid");
-  ASSERT_EQ(Send("open \"" + tune.string() + "\" type sequencer alias midifile"), 0u);
-  ASSERT_EQ(Send("play midifile from 0"), 0u);
+  ASSERT_TRUE(music_->Open(tune));
+  music_->PlayFromStart();
   const std::uint64_t first_start = music_->RenderedFrames();
 
   // Halfway through, a new start begins again at the first note: the end moves with it.
   WaitForFrame(first_start + Frames(kTuneSeconds / 2));
-  EXPECT_EQ(Status(), "playing");
-  ASSERT_EQ(Send("play midifile from 0"), 0u);
+  EXPECT_EQ(Status(), MusicMode::Playing);
+  music_->PlayFromStart();
   const std::uint64_t second_start = music_->RenderedFrames();
   End end = PollUntilStopped();
   ExpectEndAt("restarted halfway", end.last_playing, end.first_stopped,
               second_start + Frames(kTuneSeconds));
 
   // After the end, playing from 0 plays the whole tune once more.
-  ASSERT_EQ(Send("play midifile from 0"), 0u);
+  music_->PlayFromStart();
   const std::uint64_t third_start = music_->RenderedFrames();
   end = PollUntilStopped();
   ExpectEndAt("played again after its end", end.last_playing, end.first_stopped,
               third_start + Frames(kTuneSeconds));
 
   // Stopping silences the ringing notes at once.
-  ASSERT_EQ(Send("stop midifile"), 0u);
+  music_->Stop();
   const std::uint64_t stopped = music_->RenderedFrames();
-  EXPECT_EQ(Status(), "stopped");
+  EXPECT_EQ(Status(), MusicMode::Stopped);
   WaitForFrame(stopped + Frames(0.6));
-  ASSERT_EQ(Send("close midifile"), 0u);
+  music_->Close();
+  EXPECT_EQ(Status(), MusicMode::NotOpen);
 
   const std::vector<std::int16_t> audio = WrittenAudio();
   // The file began before the music's clock did; the first note's onset pins the two together.
@@ -144,14 +137,17 @@ TEST_F(FluidSequencerTest, PlaysToItsLastEventRestartsFromTheStartAndStops) {
   EXPECT_LE(peak(stopped + Frames(0.1), 0.4), kSilencePeak) << "still sounding after stop";
 }
 
-TEST_F(FluidSequencerTest, APathWithBlanksPlays) {
-  const std::filesystem::path tune = WriteTune("my music/the tune.mid");
-  ASSERT_EQ(Send("open \"" + tune.string() + "\" type sequencer alias midifile"), 0u);
-  ASSERT_EQ(Send("play midifile from 0"), 0u);
-  const std::uint64_t start = music_->RenderedFrames();
-  WaitForFrame(start + Frames(0.3));
-  EXPECT_EQ(Status(), "playing");
-  ASSERT_EQ(Send("close midifile"), 0u);
+// Blanks and double quotes are legal in a Linux file name, and the device is given the path
+// itself: no quote can end it early.
+TEST_F(FluidSequencerTest, APathWithBlanksOrDoubleQuotesPlays) {
+  for (const char* name : {"my music/the tune.mid", "say \"hi\".mid"}) {
+    const std::filesystem::path tune = WriteTune(name);
+    ASSERT_TRUE(music_->Open(tune)) << name;
+    music_->PlayFromStart();
+    WaitForFrame(music_->RenderedFrames() + Frames(0.3));
+    EXPECT_EQ(Status(), MusicMode::Playing) << name;
+    music_->Close();
+  }
   const std::vector<std::int16_t> audio = WrittenAudio();
   EXPECT_GT(sdl_test::Peak(audio, 0, audio.size() / 2), kSoundPeak);
 }
@@ -163,27 +159,26 @@ TEST_F(FluidSequencerTest, AFileThatCannotPlayFailsToOpenAndLeavesNothingOpen) {
   cut.resize(cut.size() - 4);
   sdl_test::WriteBytes(folder / "cut.mid", cut);
   std::filesystem::create_directories(folder / "folder.mid");
+  // The system would take this name only up to its NUL: a tune that plays.
+  WriteTune("tune");
+  const std::string cut_at_nul("tune\0.mid", 9);
 
-  for (const char* name : {"missing.mid", "text.mid", "cut.mid", "folder.mid"}) {
-    const std::string open =
-        "open \"" + (folder / name).string() + "\" type sequencer alias midifile";
-    EXPECT_EQ(Send(open), kSequencerFileNotFound) << name;
-    std::string reply;
-    EXPECT_EQ(music_->SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName)
-        << name;
-    EXPECT_EQ(Send("play midifile from 0"), kSequencerInvalidDeviceName) << name;
+  for (const std::string& name : {std::string("missing.mid"), std::string("text.mid"),
+                                  std::string("cut.mid"), std::string("folder.mid"), cut_at_nul}) {
+    EXPECT_FALSE(music_->Open(folder / name)) << name;
+    EXPECT_EQ(Status(), MusicMode::NotOpen) << name;
+    music_->PlayFromStart();
+    EXPECT_EQ(Status(), MusicMode::NotOpen) << name;
   }
+  EXPECT_FALSE(music_->Started());
 }
 
 // A silent device refuses every file, and its status then says nothing is open.
 void ExpectEveryOpenFails(FluidSequencer& music, const std::filesystem::path& folder) {
   const std::filesystem::path tune = folder / "tune.mid";
   sdl_test::WriteBytes(tune, sdl_test::OneSecondTune());
-  std::string reply;
-  EXPECT_EQ(
-      music.SendCommand("open \"" + tune.string() + "\" type sequencer alias midifile", reply),
-      kSequencerFileNotFound);
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
+  EXPECT_FALSE(music.Open(tune));
+  EXPECT_EQ(music.Mode(), MusicMode::NotOpen);
 }
 
 // The soundfont is loaded at the first music that can play, not before: files that cannot play
@@ -193,17 +188,16 @@ TEST_F(FluidSequencerTest, TheSynthesizerStartsAtTheFirstPlayableMusic) {
   const std::filesystem::path folder = env_.Folder();
   sdl_test::WriteBytes(folder / "text.mid", {'h', 'e', 'l', 'l', 'o'});
   for (const char* name : {"missing.mid", "text.mid"}) {
-    EXPECT_EQ(Send("open \"" + (folder / name).string() + "\" type sequencer alias midifile"),
-              kSequencerFileNotFound);
+    EXPECT_FALSE(music_->Open(folder / name)) << name;
     EXPECT_FALSE(music_->Started()) << name;
   }
   const std::filesystem::path tune = WriteTune("tune.mid");
-  ASSERT_EQ(Send("open \"" + tune.string() + "\" type sequencer alias midifile"), 0u);
+  ASSERT_TRUE(music_->Open(tune));
   EXPECT_TRUE(music_->Started());
-  ASSERT_EQ(Send("play midifile from 0"), 0u);
+  music_->PlayFromStart();
   WaitForFrame(music_->RenderedFrames() + Frames(0.3));
-  EXPECT_EQ(Status(), "playing");
-  ASSERT_EQ(Send("close midifile"), 0u);
+  EXPECT_EQ(Status(), MusicMode::Playing);
+  music_->Close();
   const std::vector<std::int16_t> audio = WrittenAudio();
   EXPECT_GT(sdl_test::Peak(audio, 0, audio.size()), kSoundPeak);
 }

@@ -203,12 +203,8 @@ TEST(SdlPlatformWithoutAudio, SaysOnceWhyMusicIsSilentAndOpensNothing) {
 
   const std::filesystem::path tune = env.Folder() / "tune.mid";
   sdl_test::WriteBytes(tune, sdl_test::OneSecondTune());
-  std::string reply;
-  EXPECT_EQ(platform.Music().SendCommand(
-                "open \"" + tune.string() + "\" type sequencer alias midifile", reply),
-            kSequencerFileNotFound);
-  EXPECT_EQ(platform.Music().SendCommand("status midifile mode", reply),
-            kSequencerInvalidDeviceName);
+  EXPECT_FALSE(platform.Music().Open(tune));
+  EXPECT_EQ(platform.Music().Mode(), MusicMode::NotOpen);
 }
 
 }  // namespace
