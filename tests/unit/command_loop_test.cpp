@@ -119,6 +119,29 @@ TEST(CommandLoop, MusicCommandsFindTheAuthorsFileAndTheTimerRestartsIt) {
   EXPECT_EQ(device.PlayCount(), 3);
 }
 
+// The music's name is the author's text, never parsed on its way to the device: a name in
+// double quotes is one file on Linux, and on Windows, where no file has such a name, one the
+// device refuses, silence and no message. Either way the record names the music asked for.
+TEST(CommandLoop, AMusicNamedWithDoubleQuotesIsOneFile) {
+  ScenarioRun run;
+  const std::string name = "say \"hi\" alias x wait";
+#if !defined(_WIN32)
+  run.folder.Write(name + ".mid", "MThd");
+#endif
+  run.WriteScript(ScriptLines({"*init", "/bgm", name, "/delay", "1100"}));
+  EXPECT_EQ(run.Run(), 0);
+  const auto& device = run.platform.HeadlessMusic();
+  ASSERT_GE(device.Commands().size(), 4u);
+  EXPECT_EQ(device.Commands()[2], "open \"" + Utf8FromPath(run.folder.path() / (name + ".mid")) +
+                                      "\" type sequencer alias midifile");
+#if defined(_WIN32)
+  EXPECT_EQ(device.PlayCount(), 0);
+#else
+  EXPECT_EQ(device.PlayCount(), 1);
+#endif
+  EXPECT_TRUE(run.platform.MessageBoxes().empty());
+}
+
 struct FailureCase {
   const char* name;
   std::string script;  // Shift-JIS; empty name of the file when `write_script` is false

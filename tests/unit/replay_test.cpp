@@ -193,6 +193,20 @@ TEST(Replay, CompareFindsTheOnePageThatChanged) {
             0);
 }
 
+// The index lists the music the scenario asked for, whatever its name, even one the system's
+// device refuses to open (a double quote on Windows).
+TEST(Replay, TheIndexNamesTheMusicAskedForEvenWithQuotesInItsName) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt",
+               ScriptLines({"*init", "/bgm", "say \"hi\"", "/msg", "one\\n", "//", "/exit"}));
+  ASSERT_EQ(Replay({folder.path().string()}).exit_status, 0);
+  const std::string index = folder.Read("replay/index.html");
+  EXPECT_NE(index.find("music: open &quot;say &quot;hi&quot;.mid&quot; type sequencer alias "
+                       "midifile"),
+            std::string::npos)
+      << index;
+}
+
 // The contact sheet of some 200,000 screens is larger than the PNG encoder can count: its
 // write fails saying so, rather than with no reason. The limit is the encoder's: rows of
 // width x channels bytes, each after a filter byte, at most 2^31 - 1 bytes in all.

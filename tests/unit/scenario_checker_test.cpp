@@ -233,6 +233,33 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
   }
 }
 
+// A music name that the system's music device refuses never plays, even where a file of that
+// name is there: the checker says so as it says a music is missing, on each system by its
+// device's own rule.
+TEST(ScenarioChecker, AMusicNameTheDeviceRefusesIsAnErrorAsAMissingMusicIs) {
+  const std::string nul_name("tune\0x", 6);
+  TempFolder folder;
+  // What the system would open in place of "tune\0x.mid", which it takes only up to the NUL.
+  folder.Write("tune", Music());
+  std::string expected =
+      "kiv_sce.txt:3: error: music \"" + nul_name +
+      "\" cannot be opened: its name holds a NUL character, which no file name can\n";
+#if defined(_WIN32)
+  // No file on Windows has a double quote in its name, and the sequencer's command would
+  // take the rest of this one for its own options.
+  expected +=
+      "kiv_sce.txt:5: error: music \"a\" alias x wait\" cannot be opened: its name holds a "
+      "double quote, which no file name on Windows can\n"
+      "2 errors, 0 warnings\n";
+#else
+  // A legal file name on Linux, where the device plays it.
+  folder.Write("a\" alias x wait.mid", Music());
+  expected += "1 error, 0 warnings\n";
+#endif
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/bgm", nul_name, "/bgm", "a\" alias x wait"}));
+  EXPECT_EQ(Report(folder), expected);
+}
+
 TEST(ScenarioMap, LabelsAreNodesAndJumpsChoicesAndBranchesAreEdges) {
   TempFolder folder;
   folder.Write("kiv_sce.txt",

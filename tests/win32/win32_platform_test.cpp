@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/utf8_path.h"
-#include "platform/sequencer_device.h"
+#include "platform/win32/mci_music.h"
 #include "unit/temp_folder.h"
 
 namespace kiv::platform {
@@ -36,22 +36,35 @@ TEST(Win32Platform, WithoutAWindowKeysAreUpAndPumpsAndPacesStillWork) {
   platform.Present(std::vector<Pixel>(kWindowWidth * kWindowHeight, 0));
 }
 
-TEST(Win32Music, NothingOpenIs263AndAMissingFileFailsToOpen) {
-  Win32Platform platform;
-  MusicDevice& music = platform.Music();
-  std::string reply = "untouched";
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
-  EXPECT_EQ(reply, "");
-  EXPECT_EQ(music.SendCommand("stop midifile ", reply), kSequencerInvalidDeviceName);
-  EXPECT_EQ(music.SendCommand("close midifile", reply), kSequencerInvalidDeviceName);
-  EXPECT_EQ(music.SendCommand("play midifile from 0", reply), kSequencerInvalidDeviceName);
+// The system's MCI with every command string recorded on its way there.
+struct RecordedMci {
+  std::vector<std::wstring> sent;
+  MciMusic::Sender Sender() {
+    return [this](const std::wstring& command, std::wstring& reply) {
+      sent.push_back(command);
+      return MciMusic::SendToSystem(command, reply);
+    };
+  }
+};
+
+TEST(Win32Music, NothingOpenSendsNothingAndAMissingFileFailsToOpen) {
+  RecordedMci mci;
+  MciMusic music(mci.Sender());
+  EXPECT_EQ(music.Mode(), MusicMode::NotOpen);
+  music.Stop();
+  music.Close();
+  music.PlayFromStart();
+  // MCI would say 263 for each; wine's says otherwise, so the device answers by itself.
+  EXPECT_TRUE(mci.sent.empty());
 
   testing::TempFolder folder;
-  const std::string missing = Utf8FromPath(folder.path() / PathFromUtf8("音楽 フォルダ/曲.mid"));
-  EXPECT_EQ(music.SendCommand("open \"" + missing + "\" type sequencer alias midifile", reply),
-            kSequencerFileNotFound);
+  const std::filesystem::path missing = folder.path() / PathFromUtf8("音楽 フォルダ/曲.mid");
+  EXPECT_FALSE(music.Open(missing));
+  EXPECT_EQ(mci.sent, std::vector<std::wstring>{L"open \"" + missing.native() +
+                                                L"\" type sequencer alias midifile"});
   // The failed open left nothing under the alias.
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
+  EXPECT_EQ(music.Mode(), MusicMode::NotOpen);
+  EXPECT_EQ(mci.sent.size(), 1u);
 }
 
 // One note, half a second long: the smallest MIDI file a sequencer opens.
@@ -59,26 +72,54 @@ constexpr char kOneNote[] =
     "MThd\0\0\0\x06\0\0\0\x01\0\x60"
     "MTrk\0\0\0\x0C\0\x90\x3C\x64\x60\x80\x3C\0\0\xFF\x2F\0";
 
-// Without a sound device the music is not heard, but the sequencer takes the commands.
+// Without a sound device the music is not heard, but the sequencer takes the commands: each
+// call is the handheld's own command string, byte for byte.
 TEST(Win32Music, AFileInAJapaneseFolderWithBlanksOpensPlaysStopsAndCloses) {
-  Win32Platform platform;
-  MusicDevice& music = platform.Music();
+  RecordedMci mci;
+  MciMusic music(mci.Sender());
   testing::TempFolder folder;
   std::filesystem::create_directory(folder.path() / PathFromUtf8("音楽 の フォルダ"));
   folder.Write("音楽 の フォルダ/曲.mid", std::string_view(kOneNote, sizeof(kOneNote) - 1));
-  const std::string file = Utf8FromPath(folder.path() / PathFromUtf8("音楽 の フォルダ/曲.mid"));
-  std::string reply;
-  ASSERT_EQ(music.SendCommand("open \"" + file + "\" type sequencer alias midifile", reply), 0u);
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), 0u);
-  EXPECT_EQ(reply, "stopped");
-  EXPECT_EQ(music.SendCommand("play midifile from 0", reply), 0u);
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), 0u);
-  EXPECT_EQ(reply, "playing");
-  EXPECT_EQ(music.SendCommand("stop midifile ", reply), 0u);
-  EXPECT_EQ(music.SendCommand("STATUS MidiFile mode", reply), 0u);
-  EXPECT_EQ(reply, "stopped");
-  EXPECT_EQ(music.SendCommand("close midifile", reply), 0u);
-  EXPECT_EQ(music.SendCommand("status midifile mode", reply), kSequencerInvalidDeviceName);
+  const std::filesystem::path file = folder.path() / PathFromUtf8("音楽 の フォルダ/曲.mid");
+  ASSERT_TRUE(music.Open(file));
+  EXPECT_EQ(music.Mode(), MusicMode::Stopped);
+  music.PlayFromStart();
+  EXPECT_EQ(music.Mode(), MusicMode::Playing);
+  music.Stop();
+  EXPECT_EQ(music.Mode(), MusicMode::Stopped);
+  music.Close();
+  EXPECT_EQ(music.Mode(), MusicMode::NotOpen);
+
+  const auto open = [](const std::wstring& name) {
+    return L"open \"" + name + L"\" type sequencer alias midifile";
+  };
+  std::vector<std::wstring> expected = {open(file.native())};
+  // Wine's sequencer finds a file named in Japanese only by its short name, tried once MCI
+  // says 275; a Windows of the Japanese code page takes the first open.
+  if (mci.sent.size() > 1 && mci.sent[1].starts_with(L"open ")) {
+    std::wstring short_name(MAX_PATH, L'\0');
+    short_name.resize(GetShortPathNameW(file.c_str(), short_name.data(), MAX_PATH));
+    expected.push_back(open(short_name));
+  }
+  expected.insert(expected.end(),
+                  {L"status midifile mode", L"play midifile from 0", L"status midifile mode",
+                   L"stop midifile ", L"status midifile mode", L"close midifile"});
+  EXPECT_EQ(mci.sent, expected);
+}
+
+// A name holding a double quote would end the quoted file name early and hand the rest of
+// the script's text to MCI as options of the open; no Windows file has one, so it is refused
+// before MCI sees it, and the music is silence.
+TEST(Win32Music, ANameWithADoubleQuoteNeverReachesMci) {
+  RecordedMci mci;
+  MciMusic music(mci.Sender());
+  testing::TempFolder folder;
+  for (const char* name : {"a\" alias x wait.mid", "\".mid", "say \"hi\".mid"}) {
+    EXPECT_FALSE(music.Open(folder.path() / PathFromUtf8(name))) << name;
+    EXPECT_EQ(music.Mode(), MusicMode::NotOpen) << name;
+    music.PlayFromStart();
+  }
+  EXPECT_TRUE(mci.sent.empty());
 }
 
 TEST(Win32Wave, AMissingFileInTheBackgroundIsSilenceAndReturns) {
