@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "apps/desktop_platform.h"
-#include "author/screenshot.h"
 #include "common/app_folder.h"
 #include "handheld/glyph_font.h"
 #include "platform/file_replace.h"
+#include "platform/png/screenshot.h"
 #include "scenario/monitor.h"
 
 int main() {
@@ -32,7 +32,7 @@ int main() {
   try {
     // The author's pictures of the screen (F12) go beside the script.
     return kiv::scenario::RunMonitor(*platform, folder, {},
-                                     kiv::author::ScreenshotsInto(folder, std::cerr, "kiv_moni"));
+                                     kiv::platform::ScreenshotsInto(folder, std::cerr, "kiv_moni"));
   } catch (const std::bad_alloc&) {
     // Out of memory even for the failure's box.
     std::cerr << "Orvane Duvix Monitor: not enough memory to play kiv_sce.txt\n";

@@ -13,25 +13,6 @@ constexpr std::uint8_t kGround = 48;
 
 }  // namespace
 
-RasterImage WindowPicture(std::span<const platform::Pixel> pixels) {
-  const int width = platform::kWindowWidth, height = platform::kWindowHeight;
-  const bool grey = std::all_of(pixels.begin(), pixels.end(), [](platform::Pixel pixel) {
-    return ((pixel >> 16) & 0xFF) == (pixel & 0xFF) && ((pixel >> 8) & 0xFF) == (pixel & 0xFF);
-  });
-  RasterImage image{width, height, grey ? 1 : 3, {}};
-  image.bytes.reserve(pixels.size() * std::size_t(image.channels));
-  for (const platform::Pixel pixel : pixels) {
-    if (grey) {
-      image.bytes.push_back(std::uint8_t(pixel));
-    } else {
-      image.bytes.push_back(std::uint8_t(pixel >> 16));
-      image.bytes.push_back(std::uint8_t(pixel >> 8));
-      image.bytes.push_back(std::uint8_t(pixel));
-    }
-  }
-  return image;
-}
-
 RasterImage Zoomed(const RasterImage& image, int factor) {
   if (factor <= 1) return image;
   RasterImage zoomed{image.width * factor, image.height * factor, image.channels, {}};

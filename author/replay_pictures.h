@@ -8,14 +8,13 @@
 
 #include "platform/platform.h"
 #include "platform/png/png_image.h"
+#include "platform/png/window_picture.h"
 
 namespace kiv::author {
 
 using platform::RasterImage;
-
-// The window's pixels (kWindowWidth x kWindowHeight) as a grey picture when every pixel is a
-// grey, which the four greys of the screen always are, or else as red green blue.
-RasterImage WindowPicture(std::span<const platform::Pixel> pixels);
+// The screens are the window's pixels, as the monitor's own pictures of the screen take them.
+using platform::WindowPicture;
 
 // Every pixel as a block of factor x factor (nearest neighbour).
 RasterImage Zoomed(const RasterImage& image, int factor);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "../unit/special_files.h"
@@ -292,6 +294,23 @@ TEST_F(MonitorWindow, ASaveBeyondAFileSizeLimitKeepsTheOldSaveAndShowsWhy) {
   EXPECT_TRUE(run.process->Running()) << "ended by the file-size signal";
   EXPECT_EQ(run.folder.Read("kivdata.dat"), "the old save");
   EXPECT_FALSE(std::filesystem::exists(run.folder.path() / "kivdata.dat.tmp"));
+}
+
+// The monitor carries only what it runs: no author tool, no headless desktop. Its own
+// interpreter's symbols are there to be seen, so a program without symbols cannot pass.
+TEST(MonitorProgram, CarriesNoAuthorToolAndNoHeadlessDesktop) {
+  const CommandResult symbols = RunCommand({"nm", "-C", KIV_MONI_PATH}, {});
+  ASSERT_EQ(symbols.status, 0);
+  EXPECT_NE(symbols.output.find("kiv::scenario::Module1::"), std::string::npos);
+  EXPECT_NE(symbols.output.find("kiv::platform::WriteScreenshot("), std::string::npos);
+  std::string foreign;
+  std::istringstream lines(symbols.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("kiv::author") != line.npos || line.find("HeadlessPlatform") != line.npos) {
+      foreign += line + "\n";
+    }
+  }
+  EXPECT_EQ(foreign, "");
 }
 
 }  // namespace

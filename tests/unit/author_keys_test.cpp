@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "author/screenshot.h"
 #include "platform/png/png_image.h"
+#include "platform/png/screenshot.h"
 #include "scenario_harness.h"
 #include "tools/bmp_writer.h"
 
@@ -48,8 +48,9 @@ struct AuthorRun : ScenarioRun {
 
   int RunWithScreenshots() {
     const std::filesystem::path pictures = picture_folder.value_or(folder.path());
-    return exit_status = scenario::RunMonitor(
-               platform, folder.path(), {}, author::ScreenshotsInto(pictures, notices, "kiv_moni"));
+    return exit_status =
+               scenario::RunMonitor(platform, folder.path(), {},
+                                    platform::ScreenshotsInto(pictures, notices, "kiv_moni"));
   }
 };
 
@@ -186,7 +187,7 @@ TEST(ScreenshotKey, TakesTheNumberAfterTheHighestThere) {
   EXPECT_TRUE(std::filesystem::exists(run.folder.path() / "screen-0009.png"));
   EXPECT_FALSE(std::filesystem::exists(run.folder.path() / "screen-0013.png"));
   EXPECT_EQ(Lines(run.notices.str()).size(), 2u) << run.notices.str();
-  EXPECT_EQ(author::ScreenshotFileName(10000), "screen-10000.png");
+  EXPECT_EQ(platform::ScreenshotFileName(10000), "screen-10000.png");
 }
 
 // Names that Windows takes for one of ours, whatever their case, count: a new picture must not

@@ -6,14 +6,15 @@
 // they were taken and none is ever written over.
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
-#include "scenario/monitor.h"
 
-namespace kiv::author {
+namespace kiv::platform {
 
 // The name of the picture numbered `number`: "screen-0001.png".
 std::string ScreenshotFileName(int number);
@@ -22,12 +23,13 @@ std::string ScreenshotFileName(int number);
 // returns its path. Throws std::runtime_error, naming the file and the reason, when it cannot
 // be written; a failed write leaves no file behind.
 std::filesystem::path WriteScreenshot(const std::filesystem::path& folder,
-                                      std::span<const platform::Pixel> screen);
+                                      std::span<const Pixel> screen);
 
-// What the monitor's program does on F12: writes the picture into `folder` and says its path
-// in one line on `notices`, headed by `program_name`; a picture that cannot be written is one
-// line there as well, never a failure of the run.
-scenario::ScreenshotHandler ScreenshotsInto(std::filesystem::path folder, std::ostream& notices,
-                                            std::string_view program_name);
+// What the monitor's program does on F12, as the monitor's screenshot handler: writes the
+// picture into `folder` and says its path in one line on `notices`, headed by `program_name`;
+// a picture that cannot be written is one line there as well, never a failure of the run.
+std::function<void(std::span<const Pixel> screen)> ScreenshotsInto(std::filesystem::path folder,
+                                                                   std::ostream& notices,
+                                                                   std::string_view program_name);
 
-}  // namespace kiv::author
+}  // namespace kiv::platform

@@ -1,4 +1,4 @@
-#include "author/screenshot.h"
+#include "platform/png/screenshot.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +9,12 @@
 #include <string>
 #include <system_error>
 
-#include "author/replay_pictures.h"
 #include "common/utf8_path.h"
 #include "platform/file_replace.h"
 #include "platform/png/png_image.h"
+#include "platform/png/window_picture.h"
 
-namespace kiv::author {
+namespace kiv::platform {
 
 namespace {
 
@@ -78,11 +78,11 @@ std::string ScreenshotFileName(int number) {
   return std::string(kPrefix) + digits + std::string(kExtension);
 }
 
-fs::path WriteScreenshot(const fs::path& folder, std::span<const platform::Pixel> screen) {
-  if (screen.size() != std::size_t(platform::kWindowWidth) * platform::kWindowHeight) {
+fs::path WriteScreenshot(const fs::path& folder, std::span<const Pixel> screen) {
+  if (screen.size() != std::size_t(kWindowWidth) * kWindowHeight) {
     throw std::runtime_error("the screen has " + std::to_string(screen.size()) + " pixels");
   }
-  const std::string png = platform::EncodePng(WindowPicture(screen));
+  const std::string png = EncodePng(WindowPicture(screen));
   if (png.empty()) throw std::runtime_error("the picture could not be encoded");
   const int number = NextNumber(folder);
   // Past the highest number the next name would be one that the count no longer reads, so
@@ -94,14 +94,15 @@ fs::path WriteScreenshot(const fs::path& folder, std::span<const platform::Pixel
   const fs::path file = folder / ScreenshotFileName(number);
   // Through a file beside it, renamed only once whole: a viewer watching the folder never
   // opens half a picture, and a full disk leaves nothing behind.
-  platform::ReplaceFileContents(file, png);
+  ReplaceFileContents(file, png);
   return file;
 }
 
-scenario::ScreenshotHandler ScreenshotsInto(fs::path folder, std::ostream& notices,
-                                            std::string_view program_name) {
+std::function<void(std::span<const Pixel> screen)> ScreenshotsInto(fs::path folder,
+                                                                   std::ostream& notices,
+                                                                   std::string_view program_name) {
   return [folder = std::move(folder), &notices,
-          name = std::string(program_name)](std::span<const platform::Pixel> screen) {
+          name = std::string(program_name)](std::span<const Pixel> screen) {
     try {
       const fs::path file = WriteScreenshot(folder, screen);
       notices << name << ": screen written to " << Utf8FromPath(file) << '\n';
@@ -111,4 +112,4 @@ scenario::ScreenshotHandler ScreenshotsInto(fs::path folder, std::ostream& notic
   };
 }
 
-}  // namespace kiv::author
+}  // namespace kiv::platform
