@@ -33,11 +33,7 @@ author::ReplayRun Replay(std::vector<std::string_view> arguments) {
 }
 
 author::PathRun Play(const TempFolder& folder, std::vector<Press> presses = {}) {
-  std::string error;
-  const auto script = author::ReadReplayScript(folder.path(), error);
-  EXPECT_TRUE(script.has_value()) << error;
-  if (!script) return {};
-  return author::PlayPath(folder.path(), *script, {presses, {}, 100});
+  return author::PlayPath(folder.path(), {presses, {}, 100});
 }
 
 std::vector<StopKind> Kinds(const author::PathRun& path) {
@@ -184,8 +180,7 @@ TEST(Replay, CompareFindsTheOnePageThatChanged) {
   EXPECT_EQ(run.report.find("differs:"), run.report.rfind("differs:")) << run.report;
   const std::string index = folder.Read("replay/index.html");
   EXPECT_NE(index.find("<figure class=\"differs\"><a href=\"0002-init.png\">"), std::string::npos);
-  EXPECT_NE(index.find("music: open &quot;theme.mid&quot; type sequencer alias midifile"),
-            std::string::npos);
+  EXPECT_NE(index.find("music: play theme.mid"), std::string::npos) << index;
 
   // Against itself, in its own folder: nothing differs.
   EXPECT_EQ(Replay({folder.path().string(), "--compare", (folder.path() / "replay").string()})
