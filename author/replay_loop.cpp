@@ -15,16 +15,13 @@ std::string SpanText(const LineSpan& span) {
 
 std::string LoopLinesText(const LoopLines& lines) {
   const std::vector<LineSpan>& spans = lines.spans;
-  const bool one_line = spans.size() == 1 && spans[0].first == spans[0].last && lines.left_out == 0;
+  const bool one_line = spans.size() == 1 && spans[0].first == spans[0].last;
   std::string text = one_line ? "over line " : "over lines ";
   for (std::size_t i = 0; i < spans.size(); ++i) {
-    if (i > 0) text += (i + 1 == spans.size() && lines.left_out == 0) ? " and " : ", ";
+    if (i > 0) text += (i + 1 == spans.size() && lines.all_named) ? " and " : ", ";
     text += SpanText(spans[i]);
   }
-  if (lines.left_out > 0) {
-    text += " and " + std::to_string(lines.left_out) + " more stretch" +
-            (lines.left_out == 1 ? "" : "es");
-  }
+  if (!lines.all_named) text += " and more: " + std::to_string(lines.jumps) + " jumps a round";
   return text;
 }
 
@@ -82,6 +79,8 @@ void LoopWatch::Record(const scenario::Module1& run, const scenario::LabelEntry&
 
 void LoopWatch::NameLines(const scenario::Module1& run) {
   lines_ = {};
+  lines_.jumps = jumps_;
+  lines_.all_named = jumps_ <= listed_.size();
   if (listed_.empty()) return;  // a loop always jumps; nothing to name otherwise
   const scenario::ScriptReader& script = run.ScenarioFile();
   const auto from_line = [&](const Jump& jump) {
@@ -90,20 +89,20 @@ void LoopWatch::NameLines(const scenario::Module1& run) {
   const auto label_line = [&](const Jump& jump) { return script.LineAt(jump.label_at); };
   // Each stretch runs from the label a jump reached to the field of the jump after it; the
   // last one leads round to the first jump again.
-  const bool all_listed = jumps_ <= listed_.size();
+  std::vector<LineSpan> spans;
   for (std::size_t i = 0; i + 1 < listed_.size(); ++i) {
-    lines_.spans.push_back({label_line(listed_[i]), from_line(listed_[i + 1])});
+    spans.push_back({label_line(listed_[i]), from_line(listed_[i + 1])});
   }
-  const Jump& last = all_listed ? listed_.back() : last_jump_;
-  lines_.spans.push_back({label_line(last), from_line(listed_.front())});
-  if (all_listed) {
-    // A loop has no first stretch: it is told from the one that starts on the lowest line.
-    const auto lowest =
-        std::min_element(lines_.spans.begin(), lines_.spans.end(),
-                         [](const LineSpan& a, const LineSpan& b) { return a.first < b.first; });
-    std::rotate(lines_.spans.begin(), lowest, lines_.spans.end());
-  } else {
-    lines_.left_out = jumps_ - listed_.size();
+  const Jump& last = lines_.all_named ? listed_.back() : last_jump_;
+  spans.push_back({label_line(last), from_line(listed_.front())});
+  std::sort(spans.begin(), spans.end(),
+            [](const LineSpan& a, const LineSpan& b) { return a.first < b.first; });
+  for (const LineSpan& span : spans) {
+    if (!lines_.spans.empty() && span.first <= lines_.spans.back().last + 1) {
+      lines_.spans.back().last = std::max(lines_.spans.back().last, span.last);
+    } else {
+      lines_.spans.push_back(span);
+    }
   }
 }
 

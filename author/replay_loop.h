@@ -24,12 +24,16 @@ struct LineSpan {
   int last = 0;
 };
 
+// The lines a loop runs through, as stretches in the order of the script, those that touch or
+// overlap taken together.
 struct LoopLines {
-  std::vector<LineSpan> spans;  // in the order the loop runs through them, lowest line first
-  std::size_t left_out = 0;     // stretches past the ones listed
+  std::vector<LineSpan> spans;
+  std::size_t jumps = 0;  // the jumps of one round of the loop
+  bool all_named = true;  // whether the spans come from every one of them
 };
 
-// "over lines 1-5", "over lines 2-4, 9 and 12-14", with the stretches left out counted.
+// "over lines 1-5", "over lines 2-4, 9 and 12-14", and how many jumps a round makes when the
+// loop has more than the ones named.
 std::string LoopLinesText(const LoopLines& lines);
 // Why a path that looped was ended, as the report and the index say it.
 std::string LoopEnding(const LoopLines& lines);
@@ -53,7 +57,7 @@ class LoopWatch {
     std::optional<std::size_t> asked_at;  // the field that asked for it
     std::size_t label_at = 0;             // the label it reached
   };
-  static constexpr std::size_t kListedJumps = 10;
+  static constexpr std::size_t kListedJumps = 32;
 
   void Record(const scenario::Module1& run, const scenario::LabelEntry& entry);
   void NameLines(const scenario::Module1& run);
