@@ -3,9 +3,10 @@
 // The run's observer: what the interpreter (and, through the handheld's part of it, the pad)
 // does, told to one listener as it happens, so that the author's tools follow a run without
 // inferring anything from the screen, the pad's queries or the script's lines. Nobody listens
-// unless the monitor is given an observer; then each event costs a call, and nothing is built
-// for it that the run does not have at hand. Every event comes with the interpreter, read-only:
-// its line (counted only when asked), its label, its switches.
+// unless the monitor is given an observer: the monitor's own run pays a pointer test at each
+// place that tells, nothing more, and a listener is given only what the run has at hand. Every
+// event comes with the interpreter, read-only: its line (counted only when asked), its label,
+// its switches.
 
 #include <cstddef>
 #include <cstdint>
