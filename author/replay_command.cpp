@@ -143,11 +143,11 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
   std::set<std::string, std::less<>> reached;
   bool write_failed = false;
   const ExploreEnd end = PlayPaths(
-      folder, *script, options.presses, options.explore, options.limits,
+      folder, options.presses, options.explore, options.limits,
       [&](PathRun&& path, const std::vector<int>&) {
         reached.insert(path.labels_reached.begin(), path.labels_reached.end());
         const bool normal = path.end == PathEnd::Ended || path.end == PathEnd::MenuSeenBefore;
-        if (!write_failed && !output.AddPath(path, *script, error)) write_failed = true;
+        if (!write_failed && !output.AddPath(path, error)) write_failed = true;
         if (!normal) {
           run.exit_status = 1;
           const Stop* last = path.stops.empty() ? nullptr : &path.stops.back();
@@ -167,6 +167,9 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
               for (char& c : text) {
                 if (c == '\n') c = ' ';
               }
+              break;
+            case PathEnd::Looped:
+              text = "stopped" + where + ": " + LoopEnding(path.loop);
               break;
             case PathEnd::TimedOut:
               text = "stopped" + where +

@@ -5,8 +5,8 @@
 namespace kiv::author {
 
 ExploreEnd PlayPaths(
-    const std::filesystem::path& folder, const ReplayScript& script,
-    const std::vector<Press>& presses, bool explore, const ExploreLimits& limits,
+    const std::filesystem::path& folder, const std::vector<Press>& presses, bool explore,
+    const ExploreLimits& limits,
     const std::function<void(PathRun&& path, const std::vector<int>& choices)>& played) {
   ExploreEnd end;
   std::size_t screens = 0;
@@ -21,7 +21,7 @@ ExploreEnd PlayPaths(
     std::vector<int> plan_choices = std::move(to_play.back());
     to_play.pop_back();
     PathPlan plan{presses, plan_choices, limits.max_screens - screens};
-    PathRun path = PlayPath(folder, script, plan);
+    PathRun path = PlayPath(folder, plan);
     ++end.paths;
     screens += path.stops.size();
     const bool cut = path.end == PathEnd::ScreenLimit;

@@ -30,8 +30,8 @@ struct ExploreEnd {
 // Plays one path with `presses`, or, when `explore`, every path; hands each path, with the
 // choices that made it, to `played` as soon as it has been played.
 ExploreEnd PlayPaths(
-    const std::filesystem::path& folder, const ReplayScript& script,
-    const std::vector<Press>& presses, bool explore, const ExploreLimits& limits,
+    const std::filesystem::path& folder, const std::vector<Press>& presses, bool explore,
+    const ExploreLimits& limits,
     const std::function<void(PathRun&& path, const std::vector<int>& choices)>& played);
 
 }  // namespace kiv::author

@@ -37,21 +37,21 @@ bool SameLetters(std::string_view a, std::string_view b) {
 PressHold HoldOf(Press press) {
   switch (press) {
     case Press::A:
-      return {{Key::Z}, 1, true};
+      return {{Key::Z}, 1};
     case Press::Up:
-      return {{Key::Up}, 2, false};
+      return {{Key::Up}, 2};
     case Press::Down:
-      return {{Key::Down}, 2, false};
+      return {{Key::Down}, 2};
     case Press::Left:
-      return {{Key::Left}, 2, false};
+      return {{Key::Left}, 2};
     case Press::Right:
-      return {{Key::Right}, 2, false};
+      return {{Key::Right}, 2};
     case Press::X:
-      return {{Key::X}, 2, false};
+      return {{Key::X}, 2};
     case Press::Save:
-      return {{Key::Ctrl, Key::Down}, 1, true};
+      return {{Key::Ctrl, Key::Down}, 1};
     case Press::Load:
-      return {{Key::Ctrl, Key::Up}, 1, true};
+      return {{Key::Ctrl, Key::Up}, 1};
   }
   return {};
 }

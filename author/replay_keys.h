@@ -15,12 +15,10 @@ namespace kiv::author {
 
 enum class Press { A, Up, Down, Left, Right, X, Save, Load };
 
-// One press as the pad holds it: the keys, for how many samplings of the pad, and whether
-// the program takes it as the end of the wait it is in.
+// One press as the pad holds it: the keys, and for how many samplings of the pad.
 struct PressHold {
   std::set<platform::Key> keys;
   int samplings = 1;
-  bool ends_wait = false;
 };
 
 // A and the save and load requests are taken at the first sampling that sees them: held for

@@ -91,6 +91,8 @@ std::string PathEnding(const PathRun& path) {
       }
       return "uncaught failure" + where + ": " + box;
     }
+    case PathEnd::Looped:
+      return "stopped" + where + ": " + LoopEnding(path.loop);
     case PathEnd::TimedOut:
       return "stopped" + where +
              ": it ran too long without waiting for the player (a loop without a wait?)";
@@ -239,17 +241,14 @@ std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterIm
          " differ from the previous replay";
 }
 
-bool ReplayOutput::AddPath(const PathRun& path, const ReplayScript& script, std::string& error) {
+bool ReplayOutput::AddPath(const PathRun& path, std::string& error) {
   PathEntry entry;
   entry.title = "Path " + std::to_string(paths_.size() + 1);
   std::string chosen;
   for (std::size_t i = 0; i < path.menus.size(); ++i) {
     const MenuChoice& menu = path.menus[i];
-    const auto found = script.MenuAtLine(path.stops[menu.stop].line);
-    std::string text = "(no choice)";
-    if (found && std::size_t(menu.chosen) < found->texts.size()) {
-      text = sjis::ToUtf8(found->texts[std::size_t(menu.chosen)]);
-    }
+    const std::string text =
+        menu.chosen_text.empty() ? "(no choice)" : sjis::ToUtf8(menu.chosen_text);
     chosen += (chosen.empty() ? "" : " › ") + text;
   }
   if (!chosen.empty()) entry.title += ": " + chosen;

@@ -40,7 +40,7 @@ class ReplayOutput {
   bool Prepare(std::string& error);
 
   // Writes the path's pictures; false, with the reason, when a file cannot be written.
-  bool AddPath(const PathRun& path, const ReplayScript& script, std::string& error);
+  bool AddPath(const PathRun& path, std::string& error);
 
   // The index and the contact sheet, with the labels never reached and the notes on limits.
   bool Finish(const std::string& title, const std::vector<std::string>& never_reached,

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -13,13 +11,12 @@
 
 #include "author/replay_pictures.h"
 #include "common/app_folder.h"
-#include "common/shift_jis.h"
 #include "common/utf8_path.h"
-#include "handheld/mod_duvix.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
 #include "scenario/monitor.h"
+#include "scenario/run_observer.h"
 #include "scenario/script_reader.h"
 
 namespace kiv::author {
@@ -27,141 +24,144 @@ namespace kiv::author {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ObservedCall;
+using scenario::Module1;
+using scenario::WaitKind;
 
-// A path that serves its events this often without ever stopping for the player is looping
-// without a wait (a "/go" back to its own label); one that has run this long in virtual time
-// waits for something that never comes. Both end the path instead of the replay.
+// A path that serves its events this often without ever stopping for the player, or that has
+// run this long in virtual time, is ended: a run that never repeats itself exactly but never
+// waits either, or one that waits for something that never comes (a "/delay" in a loop).
 constexpr std::uint64_t kPumpLimit = 20'000'000;
 constexpr std::uint64_t kVirtualDeadline = 24ull * 60 * 60 * 1000;
 
-struct MonitorEnd {
-  int exit_status = 0;
-  bool uncaught = false;  // an uncaught failure, shown in the monitor's message box
-  int line = 0;
-  std::string label;
-};
-
-// The monitor's own run, watched: the replay reads the interpreter's label, line, error and
-// switches where each wait begins, and the line and label of an uncaught failure.
-MonitorEnd RunMonitorWatched(platform::Platform& platform, const fs::path& folder,
-                             const std::function<void(const scenario::Module1&)>& started,
-                             const std::function<void(const std::string&)>& label_entered) {
-  MonitorEnd end;
-  scenario::MonitorWatch watch;
-  watch.started = started;
-  watch.label_entered = label_entered;
-  watch.failed = [&end](const scenario::Module1& interpreter) {
-    end.uncaught = true;
-    if (interpreter.ScriptLine() > 0) {
-      end.line = interpreter.ScriptLine();
-      end.label = interpreter.CurrentLabel;
-    }
-  };
-  end.exit_status = scenario::RunMonitor(platform, folder, watch);
-  return end;
-}
-
-class PathDriver {
+// Plays one path: the monitor's own run on the headless platform, told by the run's observer
+// where it waits, what it offers and what it does, and answering each wait for the player
+// with presses held on the headless pad at the very samplings the wait takes.
+class PathDriver final : public scenario::RunObserver {
  public:
-  PathDriver(const fs::path& folder, const ReplayScript& script, const PathPlan& plan)
-      : folder_(folder), script_(script), plan_(plan) {}
+  PathDriver(const fs::path& folder, const PathPlan& plan) : folder_(folder), plan_(plan) {}
 
   PathRun Run() {
-    platform_.SetCallObserver([this](ObservedCall call) {
-      if (interpreter_ == nullptr) return;
-      if (call == ObservedCall::QueryKey) {
-        OnQuery();
-      } else {
-        OnPump();
-      }
-    });
     platform_.SetPumpLimit(kPumpLimit);
     platform_.SetDeadline(kVirtualDeadline);
-    const MonitorEnd end = RunMonitorWatched(
-        platform_, folder_,
-        [this](const scenario::Module1& interpreter) { interpreter_ = &interpreter; },
-        [this](const std::string& label) { run_.labels_reached.insert(label); });
-    interpreter_ = nullptr;  // gone with the run
+    const int exit_status = scenario::RunMonitor(platform_, folder_, this);
 
     if (closing_) {
       // Ended by the replay itself; run_.end says why.
     } else if (platform_.TimedOut()) {
       run_.end = PathEnd::TimedOut;
-      TakeStop(StopKind::End, last_label_, last_line_);
-    } else if (end.exit_status != 0) {
+      TakeStop(StopKind::End, ending_label_, ending_line_);
+    } else if (exit_status != 0) {
       run_.end = PathEnd::Failure;
       const auto& boxes = platform_.MessageBoxes();
       if (!boxes.empty()) run_.failure = boxes.back().title + ": " + boxes.back().text;
-      TakeStop(StopKind::Failure, end.uncaught ? end.label : last_label_,
-               end.uncaught ? end.line : last_line_);
+      TakeStop(StopKind::Failure, ending_label_, ending_line_);
     } else if (saw_error_screen_) {
       run_.end = PathEnd::ScriptError;
     } else {
-      run_.end = PathEnd::Ended;
-      TakeStop(StopKind::End, last_label_, last_line_);
+      run_.end = PathEnd::Ended;  // its stop was taken where the script ended
     }
     return std::move(run_);
   }
 
- private:
-  // Every sampling of the pad queries each key once, after letting time pass; a pace since the
-  // query before marks a new sampling.
-  void OnQuery() {
-    const std::uint64_t paces = platform_.PaceCount();
-    if (paces == sampling_paces_) return;
-    sampling_paces_ = paces;
+  // --- what the run tells ---
+  void RunEnding(const Module1& run) override { NoteWhereItEnds(run); }
+  void RunFailed(const Module1& run) override {
+    // Where a failure comes before any field was read, nothing names its place.
+    if (run.ScriptLine() > 0) NoteWhereItEnds(run);
+  }
+
+  void WaitBegan(const Module1& run, const scenario::WaitBegin& wait) override {
+    loop_.Reset();
     if (closing_) return;
-    if (!in_wait_) {
-      // The first sampling of a wait: nothing is held, so the wait's check that every key is
-      // let go passes at once, and the screen is the one the player is shown.
-      BeginWait();
+    switch (wait.kind) {
+      case WaitKind::Delay:
+        return;
+      case WaitKind::End:
+        TakeStop(StopKind::End, run);
+        return;
+      case WaitKind::Notice:
+        TakeStop(StopKind::Notice, run);
+        return;
+      case WaitKind::ErrorScreen:
+        saw_error_screen_ = true;
+        run_.error_detail = run.ErrorDetail();
+        BeginPadWait(StopKind::ErrorScreen, run);
+        return;
+      case WaitKind::Page:
+        BeginPadWait(StopKind::Page, run);
+        return;
+      case WaitKind::Menu:
+        if (BeginPadWait(StopKind::Menu, run)) PlanMenu(run, wait);
+        return;
+    }
+  }
+
+  void WaitEnded(const Module1&, const scenario::WaitEnd&) override {
+    in_pad_wait_ = false;
+    samplings_left_ = 0;
+  }
+
+  void PadSampling() override {
+    if (!in_pad_wait_ || closing_) return;
+    if (first_sampling_) {
+      // Nothing is held when a wait begins, so its check that every key is let go passes at
+      // once; the presses start at the sampling after it.
+      first_sampling_ = false;
       return;
     }
     if (samplings_left_ == 0) StartPress(NextPress());
     const std::uint64_t now = platform_.Clock().Elapsed();
     platform_.HoldKeys(now, now + 1, held_.keys);
-    if (--samplings_left_ == 0 && held_.ends_wait) in_wait_ = false;
+    --samplings_left_;
   }
 
-  void OnPump() {
-    NoteLabel(interpreter_->CurrentLabel);
-    last_line_ = interpreter_->ScriptLine();
-    // A save or a load shows its notice and then waits two seconds: the first pump after the
-    // notice was shown is within that wait.
-    if (presents_before_notice_ && platform_.PresentCount() != *presents_before_notice_) {
-      presents_before_notice_.reset();
-      TakeStop(StopKind::Notice, interpreter_->CurrentLabel, last_line_);
+  void LabelEntered(const Module1& run, const scenario::LabelEntry& entry) override {
+    if (entry.label != last_label_entered_) {
+      last_label_entered_ = entry.label;
+      run_.labels_reached.insert(last_label_entered_);
     }
+    if (closing_ || !loop_.Entered(run, entry)) return;
+    run_.loop = loop_.Lines();
+    if (TakeStop(StopKind::End, run)) Close(PathEnd::Looped);
   }
 
-  void BeginWait() {
-    in_wait_ = true;
-    presents_before_notice_.reset();
+  void MusicStarted(const Module1&, std::string_view, const fs::path& file) override {
+    fs::path shown = file.lexically_relative(folder_);
+    if (shown.empty()) shown = file;
+    music_since_stop_.push_back("play " + GenericUtf8FromPath(shown));
+  }
+  void MusicStopped(const Module1&) override { music_since_stop_.push_back("stop"); }
+
+ private:
+  // A wait that samples the pad: its stop, and the presses that answer it from the next
+  // sampling on. False when the path is to go no further.
+  bool BeginPadWait(StopKind kind, const Module1& run) {
+    in_pad_wait_ = true;
+    first_sampling_ = true;
+    samplings_left_ = 0;
+    wait_kind_ = kind;
     wait_presses_.clear();
-    const scenario::Module1& interpreter = *interpreter_;
-    const int line = interpreter.ScriptLine();
-    std::optional<ReplayScript::Menu> menu;
-    wait_kind_ = StopKind::Page;
-    if (!interpreter.ErrorDetail.empty()) {
-      wait_kind_ = StopKind::ErrorScreen;
-      saw_error_screen_ = true;
-      run_.error_detail = interpreter.ErrorDetail;
-    } else if ((menu = script_.MenuAtLine(line))) {
-      wait_kind_ = StopKind::Menu;
-    }
-    if (!TakeStop(wait_kind_, interpreter.CurrentLabel, line)) return;
-    if (!menu || next_given_ < plan_.presses.size()) return;
+    return TakeStop(kind, run);
+  }
 
-    if (!menus_seen_.insert({line, interpreter.CurrentLabel, interpreter.Switches}).second) {
+  // Once the given presses are used up, the menu is answered by the path's plan: Down to the
+  // planned row, then A. A menu met again with the switches as before ends the path, as from
+  // there the scenario can only repeat itself.
+  void PlanMenu(const Module1& run, const scenario::WaitBegin& menu) {
+    if (next_given_ < plan_.presses.size()) return;
+    if (!menus_seen_.insert({run.ScenarioFile().Position(), run.CurrentLabel(), run.Switches()})
+             .second) {
       Close(PathEnd::MenuSeenBefore);
       return;
     }
     int chosen = next_choice_ < plan_.choices.size() ? plan_.choices[next_choice_] : 0;
     ++next_choice_;
-    chosen = std::clamp(chosen, 0, menu->rows - 1);
-    run_.menus.push_back({run_.stops.size() - 1, menu->rows, chosen});
-    wait_presses_.assign(std::size_t(chosen), Press::Down);
+    chosen = std::clamp(chosen, 0, menu.rows - 1);
+    const std::string text =
+        std::size_t(chosen) < menu.choices.size() ? menu.choices[std::size_t(chosen)] : "";
+    run_.menus.push_back({run_.stops.size() - 1, menu.rows, chosen, text});
+    const int downs = (chosen - menu.cursor + menu.rows) % menu.rows;
+    wait_presses_.assign(std::size_t(downs), Press::Down);
     wait_presses_.push_back(Press::A);
   }
 
@@ -177,15 +177,15 @@ class PathDriver {
 
   void StartPress(Press press) {
     held_ = HoldOf(press);
+    // Only a page takes a save or a load; elsewhere the keys are a direction like any other.
     const bool request = press == Press::Save || press == Press::Load;
-    if (request && wait_kind_ != StopKind::Page) {
-      // Only a page takes a save or a load; elsewhere the keys are a direction like any other.
-      held_.samplings = 2;
-      held_.ends_wait = false;
-    }
-    if (request && held_.ends_wait) presents_before_notice_ = platform_.PresentCount();
+    if (request && wait_kind_ != StopKind::Page) held_.samplings = 2;
     samplings_left_ = held_.samplings;
     presses_since_stop_.push_back(press);
+  }
+
+  bool TakeStop(StopKind kind, const Module1& run) {
+    return TakeStop(kind, run.CurrentLabel(), run.ScriptLine());
   }
 
   bool TakeStop(StopKind kind, const std::string& label, int line) {
@@ -194,35 +194,21 @@ class PathDriver {
       return false;
     }
     // Kept as its greys, a quarter of the window's pixels, while the path is played.
-    Stop stop{kind,       label,
-              line,       std::move(presses_since_stop_),
-              NewMusic(), WindowPicture(platform_.Shown())};
+    Stop stop{kind,
+              label,
+              line,
+              std::move(presses_since_stop_),
+              std::move(music_since_stop_),
+              WindowPicture(platform_.Shown())};
     presses_since_stop_.clear();
+    music_since_stop_.clear();
     run_.stops.push_back(std::move(stop));
-    NoteLabel(label);
     return true;
   }
 
-  // The music commands sent since the last stop, without the once-a-second status query, the
-  // folder left out of the file names.
-  std::vector<std::string> NewMusic() {
-    std::vector<std::string> music;
-    const auto& commands = platform_.HeadlessMusic().Commands();
-    const std::string prefix = Utf8FromPath(folder_ / "");
-    for (; music_seen_ < commands.size(); ++music_seen_) {
-      std::string command = commands[music_seen_];
-      if (command.rfind("status ", 0) == 0) continue;
-      for (std::size_t at; (at = command.find(prefix)) != std::string::npos;) {
-        command.erase(at, prefix.size());
-      }
-      music.push_back(std::move(command));
-    }
-    return music;
-  }
-
-  void NoteLabel(const std::string& label) {
-    if (label == last_label_) return;
-    last_label_ = label;
+  void NoteWhereItEnds(const Module1& run) {
+    ending_label_ = run.CurrentLabel();
+    ending_line_ = run.ScriptLine();
   }
 
   // Ends the run at the next pump: the interpreter's close handler ends it as a closed window
@@ -234,28 +220,27 @@ class PathDriver {
   }
 
   const fs::path folder_;
-  const ReplayScript& script_;
   const PathPlan& plan_;
   platform::HeadlessPlatform platform_;
-  const scenario::Module1* interpreter_ = nullptr;
   PathRun run_;
 
-  bool in_wait_ = false;
+  bool in_pad_wait_ = false;
+  bool first_sampling_ = false;
   StopKind wait_kind_ = StopKind::Page;
-  std::uint64_t sampling_paces_ = UINT64_MAX;
   std::deque<Press> wait_presses_;  // planned for the wait under way
   std::size_t next_given_ = 0;
   std::size_t next_choice_ = 0;
   PressHold held_;
   int samplings_left_ = 0;
   std::vector<Press> presses_since_stop_;
-  std::optional<int> presents_before_notice_;
-  std::size_t music_seen_ = 0;
+  std::vector<std::string> music_since_stop_;
   bool closing_ = false;
   bool saw_error_screen_ = false;
-  std::set<std::tuple<int, std::string, std::array<std::uint8_t, 128>>> menus_seen_;
-  std::string last_label_;
-  int last_line_ = 0;
+  std::set<std::tuple<std::size_t, std::string, scenario::SwitchBytes>> menus_seen_;
+  std::string last_label_entered_;
+  LoopWatch loop_;
+  std::string ending_label_;
+  int ending_line_ = 0;
 };
 
 }  // namespace
@@ -279,16 +264,6 @@ std::optional<ReplayScript> ReadReplayScript(const fs::path& folder, std::string
 }
 
 ReplayScript::ReplayScript(ScriptWalk walk) : walk_(std::move(walk)) {
-  for (const JumpingCommand& command : walk_.jumping) {
-    const CommandUse use = walk_.ReadCommand(command.position);
-    if (use.entry->command != scenario::Command::Sel || use.ran_out || use.arguments.empty()) {
-      continue;
-    }
-    menus_.push_back({walk_.Line(use.arguments.back()), use.position});
-  }
-  // The first menu ending on a line stands for it.
-  std::stable_sort(menus_.begin(), menus_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<FieldOffset> label_fields;
   for (const LabelPass& pass : walk_.labels) label_fields.push_back(pass.field);
   std::sort(label_fields.begin(), label_fields.end());
@@ -298,20 +273,8 @@ ReplayScript::ReplayScript(ScriptWalk walk) : walk_(std::move(walk)) {
   }
 }
 
-std::optional<ReplayScript::Menu> ReplayScript::MenuAtLine(int line) const {
-  const auto found = std::lower_bound(
-      menus_.begin(), menus_.end(), line,
-      [](const std::pair<int, FieldOffset>& menu, int l) { return menu.first < l; });
-  if (found == menus_.end() || found->first != line) return std::nullopt;
-  const CommandUse use = walk_.ReadCommand(found->second);
-  Menu menu;
-  menu.rows = std::max(use.menu.count, 1);
-  menu.texts.assign(use.menu.texts.begin(), use.menu.texts.begin() + use.menu.count);
-  return menu;
-}
-
-PathRun PlayPath(const fs::path& folder, const ReplayScript& script, const PathPlan& plan) {
-  return PathDriver(folder, script, plan).Run();
+PathRun PlayPath(const fs::path& folder, const PathPlan& plan) {
+  return PathDriver(folder, plan).Run();
 }
 
 }  // namespace kiv::author

@@ -6,42 +6,31 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "author/replay_keys.h"
+#include "author/replay_loop.h"
 #include "author/script_walk.h"
 #include "platform/platform.h"
 #include "platform/png/png_image.h"
 
 namespace kiv::author {
 
-// What a replay needs to know of the script besides running it: which waits are menus, with
-// how many rows, and which labels there are.
+// What a replay needs to know of the script besides running it: which labels there are.
+// Everything else (where the run waits, what a menu offers) it is told by the run itself.
 class ReplayScript {
  public:
-  struct Menu {
-    int rows = 1;  // the rows the cursor moves over (a menu without choices has one)
-    std::vector<std::string> texts;  // the choice texts, Shift-JIS
-  };
-
   explicit ReplayScript(ScriptWalk walk);
 
-  // The menu whose last field stands on `line`: where the interpreter stands when a menu
-  // polls the pad. Nothing when no menu ends on that line.
-  std::optional<Menu> MenuAtLine(int line) const;
   // Every label field, Shift-JIS, in the order of the script, each text once.
   const std::vector<std::string_view>& Labels() const { return labels_; }
 
  private:
-  ScriptWalk walk_;
-  // The menus, as the line of their last field and their command word, by line.
-  std::vector<std::pair<int, FieldOffset>> menus_;
+  ScriptWalk walk_;  // holds the script the labels are views into
   std::vector<std::string_view> labels_;
 };
 
@@ -54,11 +43,13 @@ enum class StopKind { Page, Menu, ErrorScreen, Notice, End, Failure };
 
 struct Stop {
   StopKind kind = StopKind::Page;
-  std::string label;               // the interpreter's current label, Shift-JIS, "*" included
-  int line = 0;                    // the script line of the field read last
-  std::vector<Press> presses;      // given since the stop before on this path
-  std::vector<std::string> music;  // the music commands sent since the stop before
-  platform::RasterImage picture;   // the window as shown, grey when it is all greys
+  std::string label;           // the interpreter's current label, Shift-JIS, "*" included
+  int line = 0;                // the script line of the field read last
+  std::vector<Press> presses;  // given since the stop before on this path
+  // The music the scenario started ("play theme.mid", the file as found in the scenario's
+  // folder) or stopped ("stop") since the stop before.
+  std::vector<std::string> music;
+  platform::RasterImage picture;  // the window as shown, grey when it is all greys
 };
 
 enum class PathEnd {
@@ -66,6 +57,7 @@ enum class PathEnd {
   MenuSeenBefore,  // a menu came back with the switches as before: the path would repeat
   ScriptError,     // the error screen, then A
   Failure,         // an uncaught failure: the monitor's message box
+  Looped,          // came back where it was, every switch as it was, without a wait between
   TimedOut,        // ran too long without waiting for the player, or waited too long
   ScreenLimit,     // stopped at the limit of screens
 };
@@ -75,6 +67,7 @@ struct MenuChoice {
   std::size_t stop = 0;  // the stop that shows the menu
   int rows = 1;
   int chosen = 0;
+  std::string chosen_text;  // Shift-JIS; empty in a menu without choices
 };
 
 struct PathRun {
@@ -83,6 +76,7 @@ struct PathRun {
   PathEnd end = PathEnd::Ended;
   std::string failure;                   // the failure's message box, UTF-8
   std::string error_detail;              // the error screen's second line, Shift-JIS
+  LoopLines loop;                        // the lines of the loop that ended the path
   std::set<std::string> labels_reached;  // every label the interpreter was at, Shift-JIS
 };
 
@@ -94,7 +88,6 @@ struct PathPlan {
   std::size_t max_stops = 1000;
 };
 
-PathRun PlayPath(const std::filesystem::path& folder, const ReplayScript& script,
-                 const PathPlan& plan);
+PathRun PlayPath(const std::filesystem::path& folder, const PathPlan& plan);
 
 }  // namespace kiv::author

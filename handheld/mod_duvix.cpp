@@ -62,6 +62,7 @@ PadBits Mod_Duvix::ReadPad(std::uint32_t longest_wait_ms) {
   const std::uint32_t now = platform_.GetTickCount();
   const bool continues_poll = sampled_ && std::uint32_t(now - last_sample_) <= 1;
   platform_.Pace(continues_poll ? std::min(longest_wait_ms, music_.MsUntilTick(now)) : 0);
+  if (observer_) observer_->PadSampling();
   PadBits bits = 0;
   for (const auto& [key, bit] : kKeyMap) {
     if (platform_.QueryKey(key)) bits |= bit;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "handheld/glyph_font.h"
+#include "handheld/handheld_observer.h"
 #include "handheld/music.h"
 #include "handheld/pad.h"
 #include "handheld/pictures.h"
@@ -48,6 +49,9 @@ class Mod_Duvix {
     screenshot_handler_ = std::move(handler);
   }
 
+  // Who is told of the pad's samplings; null (the default) for nobody.
+  void SetObserver(HandheldObserver* observer) { observer_ = observer; }
+
   // The pad as sampled now. A sampling that continues a poll loop first lets time pass until
   // the desktop has news or the music timer is due, so a loop that polls the pad and pumps
   // sleeps while nothing happens; `longest_wait_ms` shortens that sleep for a caller with a
@@ -72,6 +76,7 @@ class Mod_Duvix {
   Screen screen_;
   Music music_;
   Pictures pictures_;
+  HandheldObserver* observer_ = nullptr;
   std::function<void()> close_handler_;
   std::function<void()> reload_handler_;
   std::function<void(std::span<const platform::Pixel>)> screenshot_handler_;

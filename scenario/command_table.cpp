@@ -1,5 +1,7 @@
 #include "scenario/command_table.h"
 
+#include "scenario/module1.h"
+
 namespace kiv::scenario {
 
 namespace {
@@ -7,19 +9,29 @@ namespace {
 using enum Argument;
 
 constexpr std::array kTable = {
-    CommandEntry{"/exit", Command::Exit},
-    CommandEntry{"/msg", Command::Msg, Fields::MessageText},
-    CommandEntry{"/pic", Command::Pic, Fields::Fixed, {PictureName}, 1},
-    CommandEntry{"/bgm", Command::Bgm, Fields::Fixed, {MusicName}, 1},
-    CommandEntry{"/!", Command::StopBgm},
-    CommandEntry{"/go", Command::Go, Fields::Fixed, {Label}, 1},
-    CommandEntry{"/delay", Command::Delay, Fields::Fixed, {Milliseconds}, 1},
-    CommandEntry{"/sel", Command::Sel, Fields::MenuChoices},
-    CommandEntry{"/on", Command::On, Fields::Fixed, {SwitchNumber}, 1},
-    CommandEntry{"/off", Command::Off, Fields::Fixed, {SwitchNumber}, 1},
-    CommandEntry{"/if", Command::If, Fields::Fixed, {SwitchNumber, BranchLabel, BranchLabel}, 3},
-    CommandEntry{"/iff", Command::Iff, Fields::Fixed, {SwitchNumber, BranchLabel, BranchLabel}, 3},
-    CommandEntry{"/fill", Command::Fill, Fields::Fixed, {Colour}, 1},
+    CommandEntry{"/exit", Command::Exit, &Module1::DoExit},
+    CommandEntry{"/msg", Command::Msg, &Module1::DoMsg, Fields::MessageText},
+    CommandEntry{"/pic", Command::Pic, &Module1::DoPic, Fields::Fixed, {PictureName}, 1},
+    CommandEntry{"/bgm", Command::Bgm, &Module1::DoBgm, Fields::Fixed, {MusicName}, 1},
+    CommandEntry{"/!", Command::StopBgm, &Module1::DoStopBgm},
+    CommandEntry{"/go", Command::Go, &Module1::DoGo, Fields::Fixed, {Label}, 1},
+    CommandEntry{"/delay", Command::Delay, &Module1::DoDelay, Fields::Fixed, {Milliseconds}, 1},
+    CommandEntry{"/sel", Command::Sel, &Module1::SelectMenu, Fields::MenuChoices},
+    CommandEntry{"/on", Command::On, &Module1::DoOn, Fields::Fixed, {SwitchNumber}, 1},
+    CommandEntry{"/off", Command::Off, &Module1::DoOff, Fields::Fixed, {SwitchNumber}, 1},
+    CommandEntry{"/if",
+                 Command::If,
+                 &Module1::BranchOnSwitch,
+                 Fields::Fixed,
+                 {SwitchNumber, BranchLabel, BranchLabel},
+                 3},
+    CommandEntry{"/iff",
+                 Command::Iff,
+                 &Module1::BranchOnSwitch,
+                 Fields::Fixed,
+                 {SwitchNumber, BranchLabel, BranchLabel},
+                 3},
+    CommandEntry{"/fill", Command::Fill, &Module1::DoFill, Fields::Fixed, {Colour}, 1},
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
 // The command words of the script in the order the command loop compares them, with the
-// argument fields each one reads after it. The command loop dispatches through this table, and
-// the scenario checker walks the script by it, so the two always agree on which field is a
-// command and which is an argument.
+// interpreter's handler of each and the argument fields it reads after it. The command loop
+// runs the handler its row names, and the scenario checker walks the script by the same rows,
+// so the two always agree on which field is a command and which is an argument, and a command
+// is added in one place.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +13,12 @@
 
 namespace kiv::scenario {
 
+class Module1;
+
+// A command's handler: called right after its command word, it reads its own argument fields.
+using CommandHandler = void (Module1::*)();
+
+// Which command a row is, for the tools that treat some commands apart (the checker's jumps).
 enum class Command { Exit, Msg, Pic, Bgm, StopBgm, Go, Delay, Sel, On, Off, If, Iff, Fill };
 
 // What one argument field of a command is taken as.
@@ -35,6 +42,7 @@ enum class Fields {
 struct CommandEntry {
   std::string_view word;
   Command command;
+  CommandHandler handler;
   Fields fields = Fields::Fixed;
   std::array<Argument, 3> arguments{};
   int argument_count = 0;

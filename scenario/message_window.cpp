@@ -21,18 +21,21 @@ constexpr std::uint8_t kPromptY = 77;
 constexpr PadBits kSaveRequest = handheld::PAD_CTRL | handheld::PAD_DOWN;  // 68
 constexpr PadBits kLoadRequest = handheld::PAD_CTRL | handheld::PAD_UP;    // 65
 
-// Shows the prompt, waits until every key is let go and then for A; returns 0 for A, or the
-// save (1) or load (2) request held instead. Holding exactly the combination counts: with any
-// further key it is ignored, so a stray press cannot save or load by accident.
-int PageWait(handheld::Mod_Duvix& duvix) {
-  auto& screen = duvix.screen();
+}  // namespace
+
+// Shows the prompt, waits until every key is let go and then for A. Holding exactly the save
+// or load combination counts too: with any further key it is ignored, so a stray press cannot
+// save or load by accident.
+int Module1::PageWait() {
+  auto& screen = duvix_.screen();
   screen.SetTextPos(kPromptX, kPromptY);
   screen.PrintText(texts::PagePrompt());
   screen.ScreenRefresh();
+  if (observer_) observer_->WaitBegan(*this, WaitBegin(WaitKind::Page));
   // A held from the page before must not turn this page too.
-  while (duvix.ReadPad() != 0) duvix.PumpEvents();
+  while (duvix_.ReadPad() != 0) duvix_.PumpEvents();
   while (true) {
-    const PadBits pad = duvix.ReadPad();
+    const PadBits pad = duvix_.ReadPad();
     int result = -1;
     if (pad & handheld::PAD_A) {
       result = 0;
@@ -41,22 +44,27 @@ int PageWait(handheld::Mod_Duvix& duvix) {
     } else if (pad == kLoadRequest) {
       result = 2;
     }
-    duvix.PumpEvents();
-    if (result >= 0) return result;
+    duvix_.PumpEvents();
+    if (result >= 0) {
+      if (observer_) {
+        WaitEnd end(WaitKind::Page, pad);
+        end.request = result;
+        observer_->WaitEnded(*this, end);
+      }
+      return result;
+    }
   }
 }
-
-}  // namespace
 
 int Module1::MessageWindow() {
   auto& screen = duvix_.screen();
   MessagePen pen;
   DrawMessageFrame();
   ReadField();
-  while (CurrentLine != "//") {
+  while (current_line_ != "//") {
     duvix_.PumpEvents();
-    // A copy, so the characters stay put whatever happens to CurrentLine meanwhile.
-    const std::string field = CurrentLine;
+    // A copy, so the characters stay put whatever happens to the current line meanwhile.
+    const std::string field = current_line_;
     int request = 0;
     const auto draw = [&](const MessageStep& step) {
       switch (step.kind) {
@@ -65,7 +73,7 @@ int Module1::MessageWindow() {
           screen.PrintText(step.text);
           return true;
         case MessageStepKind::PageWait:
-          request = PageWait(duvix_);
+          request = PageWait();
           return request == 0;
         case MessageStepKind::Clear:
           DrawMessageFrame();

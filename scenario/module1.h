@@ -2,16 +2,17 @@
 
 // The scenario interpreter, one object per run: it reads the script field by field, follows
 // labels and jumps, runs the commands, keeps the switches and the current label, shows script
-// errors, saves and loads. It draws, waits and plays only through the handheld layer.
+// errors, saves and loads. It draws, waits and plays only through the handheld layer, and
+// tells the run's observer, when one listens, what it does as it does it.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "handheld/mod_duvix.h"
+#include "scenario/run_observer.h"
 #include "scenario/script_reader.h"
 
 namespace kiv::scenario {
@@ -19,9 +20,15 @@ namespace kiv::scenario {
 inline constexpr std::string_view kScriptFileName = "kiv_sce.txt";
 inline constexpr std::string_view kSaveFileName = "kivdata.dat";
 
+inline constexpr std::size_t kSwitchCount = 128;
+using SwitchBytes = std::array<std::uint8_t, kSwitchCount>;
+
 class Module1 {
  public:
   Module1(handheld::Mod_Duvix& duvix, std::filesystem::path folder);
+
+  // Who is told of the run as it goes; null (the default) for nobody, which costs nothing.
+  void SetObserver(RunObserver* observer) { observer_ = observer; }
 
   // Opens the script, jumps to "*init" and runs the command loop. Never returns: every way out
   // ends through Shutdown or an uncaught failure.
@@ -35,46 +42,57 @@ class Module1 {
   // failure it has shown the player ends with a non-zero `exit_status`.
   [[noreturn]] void Shutdown(int exit_status = 0);
 
-  // Command handlers; each reads exactly its own argument fields.
-  void DoGo();
-  void DoDelay();
-  void DoFill();
+  // Command handlers, each named by its row of the command table; each reads exactly its own
+  // argument fields.
+  void DoExit();
+  void DoMsg();
+  void DoPic();
   void DoBgm();
   void DoStopBgm();
-  void DoPic();
+  void DoGo();
+  void DoDelay();
+  void SelectMenu();
+  void DoOn();
+  void DoOff();
+  void BranchOnSwitch();
+  void DoFill();
+
+  // The procedures the handlers above are made of.
   int MessageWindow();
   void SaveData();
   void LoadData();
-  void SelectMenu();
   void SetSwitch(std::int16_t value);
-  void BranchOnSwitch();
+
+  // The interpreter state as the tools read it; only the interpreter changes it.
+  const ScriptReader& ScenarioFile() const { return scenario_file_; }
+  const std::string& CurrentLine() const { return current_line_; }
+  const std::string& CurrentLabel() const { return current_label_; }
+  const SwitchBytes& Switches() const { return switches_; }
+  const std::string& ErrorDetail() const { return error_detail_; }
 
   // The line of the script on which the field read last began; 0 before the first read.
-  int ScriptLine() const { return ScenarioFile.FieldLine(); }
+  int ScriptLine() const { return scenario_file_.FieldLine(); }
   const std::filesystem::path& Folder() const { return folder_; }
-
-  // Told of every label the run enters, by a jump or by passing it in sequence, as it happens:
-  // a tool that only looks at the interpreter between fields would miss a label left again
-  // within one field (a "/go" right after it).
-  void SetLabelEnteredHandler(std::function<void(const std::string& label)> handler) {
-    label_entered_ = std::move(handler);
-  }
-
-  ScriptReader ScenarioFile;
-  std::string CurrentLine;
-  std::string CurrentLabel = "*START";
-  std::array<std::uint8_t, 128> Switches{};
-  std::string ErrorDetail;
 
  private:
   // One turn of the command loop; true when the loop is to end.
   bool RunOneField();
+  // A page's wait for A: 0 for A, or the save (1) or load (2) request held instead.
+  int PageWait();
   // The notice after a save or a load, shown for two seconds, then the jump to CurrentLabel.
   void ShowNoticeAndGoOn(std::string_view notice);
+  void SetSwitchTold(std::size_t number, std::uint8_t value);
 
   handheld::Mod_Duvix& duvix_;
   std::filesystem::path folder_;
-  std::function<void(const std::string&)> label_entered_;
+  RunObserver* observer_ = nullptr;
+
+  ScriptReader scenario_file_;
+  std::string current_line_;
+  std::string current_label_ = "*START";
+  SwitchBytes switches_{};
+  std::string error_detail_;
+
   bool end_flag_ = false;
   int message_result_ = 0;
 };

@@ -35,15 +35,15 @@ std::string Shortened(std::string text) {
 // A failure no procedure handled: the box says what failed in its own words, then where in
 // the script the run stood (the line of the field read last and the current label), so an
 // author can go straight to the place; titled with the monitor's caption, error icon.
-RunEnd ShowFailure(platform::Platform& platform, const MonitorWatch& watch,
+RunEnd ShowFailure(platform::Platform& platform, RunObserver* observer,
                    std::optional<handheld::Mod_Duvix>& duvix, std::optional<Module1>& interpreter,
                    std::string what) {
-  if (interpreter && watch.failed) watch.failed(*interpreter);
+  if (interpreter && observer) observer->RunFailed(*interpreter);
   std::string text = Shortened(std::move(what));
   if (interpreter && interpreter->ScriptLine() > 0) {
     text += "\n\n" + std::string(kScriptFileName) + ", line " +
             std::to_string(interpreter->ScriptLine()) + " (label " +
-            sjis::ToUtf8Excerpt(interpreter->CurrentLabel, sjis::kExcerptBytes) + ")";
+            sjis::ToUtf8Excerpt(interpreter->CurrentLabel(), sjis::kExcerptBytes) + ")";
   }
   // The run ends as through Shutdown: the music stops before the box shows, and the script
   // and the interpreter's texts are let go of, which a run out of memory needs.
@@ -58,7 +58,7 @@ RunEnd ShowFailure(platform::Platform& platform, const MonitorWatch& watch,
 // The text face outlives the runs, opened by the first one that needs it: a missing font is
 // then that run's failure, shown as any other.
 RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
-               const MonitorWatch& watch, const ScreenshotHandler& screenshot,
+               RunObserver* observer, const ScreenshotHandler& screenshot,
                handheld::Mod_Duvix::WindowStart window, handheld::GlyphFont*& font,
                std::optional<handheld::GlyphFont>& own_font) {
   std::optional<handheld::Mod_Duvix> duvix;
@@ -68,8 +68,11 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
     if (font == nullptr) font = &own_font.emplace();
     duvix.emplace(platform, folder, *font);
     interpreter.emplace(*duvix, folder);
-    if (watch.label_entered) interpreter->SetLabelEnteredHandler(watch.label_entered);
-    if (watch.started) watch.started(*interpreter);
+    if (observer) {
+      duvix->SetObserver(observer);
+      interpreter->SetObserver(observer);
+      observer->RunStarted(*interpreter);
+    }
     duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
     // A reload ends the run exactly as a close does: files closed, music stopped.
     duvix->SetReloadHandler([&] {
@@ -82,10 +85,10 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
   } catch (const ShutdownRequest& request) {
     return {request.exit_status, reload};
   } catch (const std::bad_alloc&) {
-    return ShowFailure(platform, watch, duvix, interpreter,
+    return ShowFailure(platform, observer, duvix, interpreter,
                        "There is not enough memory to play " + std::string(kScriptFileName) + ".");
   } catch (const std::exception& failure) {
-    return ShowFailure(platform, watch, duvix, interpreter, failure.what());
+    return ShowFailure(platform, observer, duvix, interpreter, failure.what());
   }
   return {0, false};
 }
@@ -93,13 +96,13 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
 }  // namespace
 
 int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
-               const MonitorWatch& watch, const ScreenshotHandler& screenshot,
+               RunObserver* observer, const ScreenshotHandler& screenshot,
                handheld::GlyphFont* font) {
   using WindowStart = handheld::Mod_Duvix::WindowStart;
   std::optional<handheld::GlyphFont> own_font;
-  RunEnd end = RunOnce(platform, folder, watch, screenshot, WindowStart::Open, font, own_font);
+  RunEnd end = RunOnce(platform, folder, observer, screenshot, WindowStart::Open, font, own_font);
   while (end.reload) {
-    end = RunOnce(platform, folder, watch, screenshot, WindowStart::AlreadyOpen, font, own_font);
+    end = RunOnce(platform, folder, observer, screenshot, WindowStart::AlreadyOpen, font, own_font);
   }
   return end.exit_status;
 }

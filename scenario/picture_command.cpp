@@ -4,9 +4,10 @@ namespace kiv::scenario {
 
 void Module1::DoPic() {
   ReadField();
-  CurrentLine += ".bmp";
-  duvix_.pictures().DrawPicture(CurrentLine, "", 0, 0, 0, 0, 128, 88);
+  current_line_ += ".bmp";
+  duvix_.pictures().DrawPicture(current_line_, "", 0, 0, 0, 0, 128, 88);
   duvix_.screen().ScreenRefresh();
+  if (observer_) observer_->PictureShown(*this, current_line_);
 }
 
 }  // namespace kiv::scenario

@@ -28,14 +28,16 @@ void Module1::ShowNoticeAndGoOn(std::string_view notice) {
   screen.SetTextPos(4, 57);
   screen.PrintText(notice);
   screen.ScreenRefresh();
+  if (observer_) observer_->WaitBegan(*this, WaitBegin(WaitKind::Notice, kNoticeMs));
   duvix_.WaitMs(kNoticeMs);
-  JumpToLabel(CurrentLabel);
+  if (observer_) observer_->WaitEnded(*this, WaitEnd(WaitKind::Notice));
+  JumpToLabel(current_label_);
 }
 
 void Module1::SaveData() {
   const std::filesystem::path file = InFolder(folder_, kSaveFileName);
   try {
-    platform::ReplaceFileContents(file, FormatSave(Switches, CurrentLabel));
+    platform::ReplaceFileContents(file, FormatSave(switches_, current_label_));
   } catch (const std::exception& failure) {
     // Not handled here: the run ends with this failure, told in the player's terms.
     throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what() + ". " +
@@ -53,17 +55,19 @@ void Module1::LoadData() {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-      ErrorDetail = texts::Sjis("ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ");  // there is no save data
+      error_detail_ = texts::Sjis("ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ");  // there is no save data
       ShowScenarioError();
     }
 
     SaveContents save = ReadSave(file);
-    Switches = save.switches;
-    CurrentLabel = std::move(save.label);
+    for (std::size_t number = 0; number < kSwitchCount; ++number) {
+      SetSwitchTold(number, save.switches[number]);
+    }
+    current_label_ = std::move(save.label);
 
     ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをﾛｰﾄﾞしました｡"));  // the data has been loaded
   } catch (const std::exception& failure) {
-    duvix_.platform().ShowMessageBox(sjis::ToUtf8(texts::Sjis("ｴﾗｰ:") + CurrentLabel),
+    duvix_.platform().ShowMessageBox(sjis::ToUtf8(texts::Sjis("ｴﾗｰ:") + current_label_),
                                      std::string("The saved game cannot be loaded from ") +
                                          Utf8FromPath(file) + ".\n\n" + failure.what(),
                                      platform::MessageIcon::Warning);

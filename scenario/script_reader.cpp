@@ -101,11 +101,11 @@ void ScriptReader::OpenText(std::string text) {
   Rewind();
 }
 
-int ScriptReader::FieldLine() const {
-  if (field_start_ == kNoField) return 0;
-  if (field_start_ < counted_offset_) counted_offset_ = 0, counted_line_ = 1;
-  counted_line_ += CountLineEnds(text_, counted_offset_, field_start_);
-  counted_offset_ = field_start_;
+int ScriptReader::LineAt(std::size_t offset) const {
+  offset = std::min(offset, text_.size());
+  if (offset < counted_offset_) counted_offset_ = 0, counted_line_ = 1;
+  counted_line_ += CountLineEnds(text_, counted_offset_, offset);
+  counted_offset_ = offset;
   return counted_line_;
 }
 

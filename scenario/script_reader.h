@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,14 @@ class ScriptReader {
   // The line on which the field read last began, counted from 1; 0 before the first read.
   // Counted only when asked (for a message), from the last place asked about, so reading
   // fields never pays for it.
-  int FieldLine() const;
+  int FieldLine() const { return field_start_ == kNoField ? 0 : LineAt(field_start_); }
+  // The line that holds `offset`, counted from 1, in the same way.
+  int LineAt(std::size_t offset) const;
+  // Where the field read last began; nothing before the first read.
+  std::optional<std::size_t> FieldStart() const {
+    if (field_start_ == kNoField) return std::nullopt;
+    return field_start_;
+  }
   // Whether the field read last ran to the end of the text, with no comma or line end after
   // it: read from the first part of a file, it may go on in the rest.
   bool FieldRanToTextEnd() const { return ran_to_text_end_; }

@@ -32,7 +32,7 @@ void Module1::SelectMenu() {
 
   const MenuChoices menu = ReadMenuChoices([this] {
     ReadField();
-    return CurrentLine;
+    return current_line_;
   });
   const int count = menu.count;
 
@@ -46,16 +46,28 @@ void Module1::SelectMenu() {
   screen.PrintText(CursorMark());
   screen.ScreenRefresh();
 
-  // A button still held from before (the A that closed the last page) must not choose at once.
-  while (duvix_.ReadPad() != 0) duvix_.PumpEvents();
-
   // The cursor moves over the rows that hold a choice. A menu without choices still has its
   // cursor on the first row, and that row stands for the label read after "//", the only one
   // read: Up and Down there redraw the cursor in place, as in a menu of one choice, so A can
   // never reach a label that was not read.
   const int rows = std::max(count, 1);
+  if (observer_) {
+    observer_->WaitBegan(*this, WaitBegin({menu.texts.data(), std::size_t(count)}, rows, cursor));
+  }
+
+  // A button still held from before (the A that closed the last page) must not choose at once.
+  while (duvix_.ReadPad() != 0) duvix_.PumpEvents();
+
   while (true) {
-    if (duvix_.ReadPad(kSampleAtOnce) & handheld::PAD_A) break;
+    const handheld::PadBits choosing = duvix_.ReadPad(kSampleAtOnce);
+    if (choosing & handheld::PAD_A) {
+      if (observer_) {
+        WaitEnd end(WaitKind::Menu, choosing);
+        end.chosen = cursor;
+        observer_->WaitEnded(*this, end);
+      }
+      break;
+    }
     const handheld::PadBits direction = duvix_.ReadPad(kSampleAtOnce);
     int step = 0;
     if (direction & handheld::PAD_UP) step = -1;

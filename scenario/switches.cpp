@@ -24,32 +24,46 @@ std::string OutOfRange(std::int16_t number) {
 
 }  // namespace
 
+void Module1::DoOn() {
+  SetSwitch(1);
+}
+
+void Module1::DoOff() {
+  SetSwitch(0);
+}
+
 void Module1::SetSwitch(std::int16_t value) {
   ReadField();
-  const std::int16_t number = NumberAsInt16(CurrentLine);
+  const std::int16_t number = NumberAsInt16(current_line_);
   if (!IsSwitchNumber(number)) {
-    ErrorDetail = OutOfRange(number);
+    error_detail_ = OutOfRange(number);
     ShowScenarioError();
   }
-  Switches[std::size_t(number)] = std::uint8_t(value);
+  SetSwitchTold(std::size_t(number), std::uint8_t(value));
+}
+
+void Module1::SetSwitchTold(std::size_t number, std::uint8_t value) {
+  const bool changes = switches_[number] != value;
+  switches_[number] = value;
+  if (changes && observer_) observer_->SwitchChanged(*this, int(number), value);
 }
 
 void Module1::BranchOnSwitch() {
   ReadField();
-  const std::int16_t number = NumberAsInt16(CurrentLine);
+  const std::int16_t number = NumberAsInt16(current_line_);
   // Indexed by the switch's value: entry 1 is the label for "on", entry 0 for "off".
   std::array<std::string, 2> labels;
   ReadField();
-  labels[1] = "*" + CurrentLine;
+  labels[1] = "*" + current_line_;
   ReadField();
-  labels[0] = "*" + CurrentLine;
+  labels[0] = "*" + current_line_;
   // The range is tested only once all three fields are read.
   if (!IsSwitchNumber(number)) {
-    ErrorDetail = OutOfRange(number);
+    error_detail_ = OutOfRange(number);
     ShowScenarioError();
   }
   // Only the selected label is looked up, so a missing label on the other branch goes unnoticed.
-  const std::string& target = labels[Switches[std::size_t(number)] == 1 ? 1 : 0];
+  const std::string& target = labels[switches_[std::size_t(number)] == 1 ? 1 : 0];
   if (target != kNoJump) JumpToLabel(target);
 }
 

@@ -35,6 +35,7 @@ set(windows_unit_sources
   pad_clock_music_test.cpp
   pictures_test.cpp
   reference_screen.cpp
+  run_observer_test.cpp
   save_data_test.cpp
   save_format_test.cpp
   scenario_checker_test.cpp

@@ -121,10 +121,9 @@ class HeadlessPlatform : public Platform {
   void SetPaceToNextEvent() { pace_to_next_event_ = true; }
   HeadlessMusicDevice& HeadlessMusic() { return music_; }
   // Called at the start of every PumpEvents and QueryKey, before the call works out its
-  // answer: a driver that follows the program as it runs (the replay) learns there that the
-  // program serves its events or has begun to poll the pad, can look at the screen and the
-  // interpreter as they stand, and may still script the keys or the close that this very call
-  // is to see.
+  // answer: a test that acts in the middle of a run (edits the script while it plays) learns
+  // there that the program serves its events or asks for a key, and may still script the keys
+  // or the close that this very call is to see.
   void SetCallObserver(std::function<void(ObservedCall)> observer) {
     observer_ = std::move(observer);
   }

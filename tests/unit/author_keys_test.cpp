@@ -12,6 +12,7 @@
 
 #include "platform/png/png_image.h"
 #include "platform/png/screenshot.h"
+#include "scenario/run_observer.h"
 #include "scenario_harness.h"
 #include "tools/bmp_writer.h"
 
@@ -283,9 +284,12 @@ TEST(ReloadKey, StartsTheEditedScriptFromACleanStateInTheSameWindow) {
   run.platform.PressAuthorKey(100, AuthorKey::F2);
   run.platform.PressAuthorKey(5000, AuthorKey::F5);
   run.platform.RequestCloseAt(9000);
-  scenario::MonitorWatch watch;
-  watch.started = [&](const scenario::Module1&) { ++runs; };
-  const int status = scenario::RunMonitor(run.platform, run.folder.path(), watch);
+  struct RunCounter : scenario::RunObserver {
+    int& runs;
+    explicit RunCounter(int& count) : runs(count) {}
+    void RunStarted(const scenario::Module1&) override { ++runs; }
+  } counter(runs);
+  const int status = scenario::RunMonitor(run.platform, run.folder.path(), &counter);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(runs, 2);
   EXPECT_TRUE(run.platform.MessageBoxes().empty());

@@ -33,11 +33,7 @@ author::ReplayRun Replay(std::vector<std::string_view> arguments) {
 }
 
 author::PathRun Play(const TempFolder& folder, std::vector<Press> presses = {}) {
-  std::string error;
-  const auto script = author::ReadReplayScript(folder.path(), error);
-  EXPECT_TRUE(script.has_value()) << error;
-  if (!script) return {};
-  return author::PlayPath(folder.path(), *script, {presses, {}, 100});
+  return author::PlayPath(folder.path(), {presses, {}, 100});
 }
 
 std::vector<StopKind> Kinds(const author::PathRun& path) {
@@ -89,6 +85,83 @@ TEST(Replay, LabelsLeftWithinOneFieldCountAsReached) {
   const author::ReplayRun run = Replay({folder.path().string()});
   EXPECT_EQ(run.exit_status, 0) << run.report;
   EXPECT_NE(run.report.find("labels never reached: *unused\n"), std::string::npos) << run.report;
+}
+
+// The replay is told of each wait, so a page wait and a menu on one script line, or two menus
+// on one line, are each what they are: every choice of every menu is tried.
+TEST(Replay, ExploringTriesEveryChoiceOfMenusThatShareALineWithAWait) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> script;
+    std::string played;
+  };
+  const std::vector<Case> cases = {
+      {"a page and a menu",
+       {"*init", "/msg,Hello\\n,//,/sel,Go,a,Stay,b,//,x", "*a", "/msg,A\\n,//,/exit", "*b",
+        "/msg,B\\n,//,/exit"},
+       "(2 paths, 8 screens)"},
+      // Go leads to a second menu, of three choices, on the line of the first.
+      {"two menus",
+       {"*init", "/sel,Go,a,Stay,b,//,x,*a,/sel,North,c,South,d,East,e", "*b", "/exit", "*c",
+        "/exit", "*d", "/exit", "*e", "/exit"},
+       "(4 paths, 11 screens)"},
+  };
+  for (const Case& each : cases) {
+    TempFolder folder;
+    folder.Write("kiv_sce.txt", ScriptLines(each.script));
+    const author::ReplayRun run = Replay({folder.path().string(), "--explore"});
+    EXPECT_EQ(run.exit_status, 0) << each.what << ": " << run.report;
+    EXPECT_EQ(run.report.find("never reached"), std::string::npos)
+        << each.what << ": " << run.report;
+    EXPECT_NE(run.report.find(each.played), std::string::npos) << each.what << ": " << run.report;
+  }
+}
+
+// A path that comes back where it was, every switch as it was, without waiting for the player,
+// ends there and then, with the loop's lines; a path that goes round but waits, or that
+// changes a switch and so leaves the round, is no such loop.
+TEST(Replay, ALoopWithoutAWaitEndsThePathAtOnceWithItsLines) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> script;
+    PathEnd end;
+    std::string report;  // the path's line of the report, after "path 1: "
+  };
+  const std::vector<Case> cases = {
+      {"two commands",
+       {"*init", "/fill", "1", "/go", "init"},
+       PathEnd::Looped,
+       "stopped at FILE:1 (*init): it loops without waiting for the player, over lines 1-5"},
+      {"three jumps",
+       {"*init", "/go", "b", "*x", "/fill", "1", "*a", "/go", "init", "*b", "/fill", "2", "/go",
+        "a"},
+       PathEnd::Looped,
+       "stopped at FILE:1 (*init): it loops without waiting for the player, over lines 1-3 and "
+       "7-14"},
+      // Round and round through *on and *off, switch 1 on and off: a round is two of them.
+      {"a switch turned on and off",
+       {"*init", "/if,1,off,on", "/exit", "*on", "/on,1", "/go,init", "*off", "/off,1", "/go,init"},
+       PathEnd::Looped,
+       "stopped at FILE:7 (*off): it loops without waiting for the player, over lines 1-2 and "
+       "4-9"},
+      {"a switch that leads out",
+       {"*init", "/if,1,done,//", "/on,1", "/go,init", "*done", "/fill,3", "/exit"},
+       PathEnd::Ended,
+       ""},
+      {"a page each round", {"*init", "/msg,again\\n,//", "/go,init"}, PathEnd::ScreenLimit, ""},
+  };
+  for (const Case& each : cases) {
+    TempFolder folder;
+    folder.Write("kiv_sce.txt", ScriptLines(each.script));
+    const author::PathRun path = Play(folder);
+    EXPECT_EQ(path.end, each.end) << each.what;
+    if (each.report.empty()) continue;
+    const author::ReplayRun run = Replay({folder.path().string()});
+    EXPECT_EQ(run.exit_status, 1) << each.what;
+    std::string expected = "path 1: " + each.report + "\n";
+    expected.replace(expected.find("FILE"), 4, folder.path().string() + "/kiv_sce.txt");
+    EXPECT_EQ(run.report.rfind(expected, 0), 0u) << each.what << ": " << run.report;
+  }
 }
 
 TEST(Replay, LimitsSayThatTheyCutTheReplayShort) {
@@ -184,8 +257,7 @@ TEST(Replay, CompareFindsTheOnePageThatChanged) {
   EXPECT_EQ(run.report.find("differs:"), run.report.rfind("differs:")) << run.report;
   const std::string index = folder.Read("replay/index.html");
   EXPECT_NE(index.find("<figure class=\"differs\"><a href=\"0002-init.png\">"), std::string::npos);
-  EXPECT_NE(index.find("music: open &quot;theme.mid&quot; type sequencer alias midifile"),
-            std::string::npos);
+  EXPECT_NE(index.find("music: play theme.mid"), std::string::npos) << index;
 
   // Against itself, in its own folder: nothing differs.
   EXPECT_EQ(Replay({folder.path().string(), "--compare", (folder.path() / "replay").string()})
@@ -201,9 +273,7 @@ TEST(Replay, TheIndexNamesTheMusicAskedForEvenWithQuotesInItsName) {
                ScriptLines({"*init", "/bgm", "say \"hi\"", "/msg", "one\\n", "//", "/exit"}));
   ASSERT_EQ(Replay({folder.path().string()}).exit_status, 0);
   const std::string index = folder.Read("replay/index.html");
-  EXPECT_NE(index.find("music: open &quot;say &quot;hi&quot;.mid&quot; type sequencer alias "
-                       "midifile"),
-            std::string::npos)
+  EXPECT_NE(index.find("music: play say &quot;hi&quot;.mid</figcaption>"), std::string::npos)
       << index;
 }
 
