@@ -1,7 +1,8 @@
 # Linux: what this folder gives each layer, and the libraries it needs. Included by the root
 # CMakeLists.txt when the programs are built for Linux; nothing of another system is looked up.
 #
-# - common: the command line as UTF-8, and the Japanese code page through iconv;
+# - common: the command line as UTF-8, the running program's file, and the Japanese code page
+#   through iconv;
 # - platform: files (what stands under a name, reading, the crash-safe replace) and glyphs
 #   (FreeType over the face fontconfig finds);
 # - kiv_desktop: the window, keyboard, clock, message boxes, music and waves, through SDL2,
@@ -11,7 +12,8 @@
 set(here ${CMAKE_CURRENT_LIST_DIR})
 find_package(PkgConfig REQUIRED)
 
-target_sources(kiv_common PRIVATE ${here}/command_line_posix.cpp ${here}/shift_jis_posix.cpp)
+target_sources(kiv_common PRIVATE ${here}/command_line_posix.cpp ${here}/running_program_posix.cpp
+               ${here}/shift_jis_posix.cpp)
 
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

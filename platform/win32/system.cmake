@@ -2,7 +2,8 @@
 # CMakeLists.txt for the cross-build of cmake/mingw-w64-x86_64.cmake; Windows has all it needs
 # in the system itself.
 #
-# - common: the command line in UTF-16, the Japanese code page (932) and UTF-16 text;
+# - common: the command line in UTF-16, the running program's file, the Japanese code page
+#   (932) and UTF-16 text;
 # - platform: files (what stands under a name, reading, the crash-safe replace, the system's
 #   words for a failure) and glyphs (GDI);
 # - kiv_desktop: the Win32 window, its keys, clock, message boxes, MCI music and waves;
@@ -11,7 +12,8 @@
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
 
-target_sources(kiv_common PRIVATE ${here}/command_line_win32.cpp ${here}/shift_jis_win32.cpp
+target_sources(kiv_common PRIVATE ${here}/command_line_win32.cpp ${here}/running_program_win32.cpp
+               ${here}/shift_jis_win32.cpp
                ${here}/wide_text_win32.cpp)
 target_link_libraries(kiv_common PRIVATE shell32)
 
