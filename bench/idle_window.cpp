@@ -15,9 +15,9 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/fluid_sequencer.h"
-#include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/soundfont.h"
+#include "platform/posix/fluid_sequencer.h"
+#include "platform/posix/mixer_audio.h"
+#include "platform/posix/soundfont.h"
 
 namespace {
 

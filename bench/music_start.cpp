@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl/fluid_sequencer.h"
-#include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/soundfont.h"
+#include "platform/posix/fluid_sequencer.h"
+#include "platform/posix/mixer_audio.h"
+#include "platform/posix/soundfont.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

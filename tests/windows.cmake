@@ -62,12 +62,12 @@ gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_
 add_executable(kiv_win32_tests win32/win32_keys_test.cpp win32/win32_platform_test.cpp
                                unit/temp_folder.cpp)
 target_include_directories(kiv_win32_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(kiv_win32_tests PRIVATE kiv_platform_win32 GTest::gtest GTest::gtest_main)
+target_link_libraries(kiv_win32_tests PRIVATE kiv_desktop GTest::gtest GTest::gtest_main)
 gtest_discover_tests(kiv_win32_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                      NO_PRETTY_VALUES PROPERTIES LABELS unit)
 
 add_executable(kiv_win32_window_tests win32/win32_window_test.cpp)
-target_link_libraries(kiv_win32_window_tests PRIVATE kiv_platform_win32 GTest::gtest
+target_link_libraries(kiv_win32_window_tests PRIVATE kiv_desktop GTest::gtest
                       GTest::gtest_main)
 
 # The real program. The runner and the prefix are the ones the tests run under.

@@ -3,7 +3,7 @@
 // After <windows.h>, which they need.
 #include <mmsystem.h>
 
-#include "common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::platform {
 

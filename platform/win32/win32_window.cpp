@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::platform {
 

@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/sdl/fluid_sequencer.h"
-#include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/soundfont.h"
+#include "platform/posix/fluid_sequencer.h"
+#include "platform/posix/mixer_audio.h"
+#include "platform/posix/soundfont.h"
 #include "unit/sdl_test_support.h"
 
 namespace kiv::platform {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/sdl/mixer_audio.h"
+#include "platform/posix/mixer_audio.h"
 #include "unit/sdl_test_support.h"
 
 namespace kiv::platform {

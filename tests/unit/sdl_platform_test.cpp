@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_platform.h"
+#include "platform/posix/sdl_platform.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/soundfont.h"
+#include "platform/posix/soundfont.h"
 #include "unit/sdl_test_support.h"
 
 namespace kiv::platform {

@@ -1,6 +1,6 @@
 #include "apps/desktop_platform.h"
 
-#include "platform/sdl/sdl_platform.h"
+#include "platform/posix/sdl_platform.h"
 
 namespace kiv::apps {
 

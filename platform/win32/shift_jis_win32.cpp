@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "common/utf8_sequence.h"
-#include "common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::sjis {
 

@@ -1,8 +1,8 @@
-#include "platform/sdl/mixer_audio.h"
+#include "platform/posix/mixer_audio.h"
 
 #include <SDL.h>
 
-#include "platform/sdl/alsa_messages.h"
+#include "platform/posix/alsa_messages.h"
 
 namespace kiv::platform {
 

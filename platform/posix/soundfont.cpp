@@ -1,4 +1,4 @@
-#include "platform/sdl/soundfont.h"
+#include "platform/posix/soundfont.h"
 
 #include <algorithm>
 #include <array>

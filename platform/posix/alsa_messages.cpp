@@ -1,4 +1,4 @@
-#include "platform/sdl/alsa_messages.h"
+#include "platform/posix/alsa_messages.h"
 
 #include <alsa/asoundlib.h>
 

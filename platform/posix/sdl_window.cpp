@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_window.h"
+#include "platform/posix/sdl_window.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/sdl/fluid_sequencer.h"
+#include "platform/posix/fluid_sequencer.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "platform/sdl/desktop_connection.h"
-#include "platform/sdl/fluid_sequencer.h"
-#include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/sdl_keyboard.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/posix/desktop_connection.h"
+#include "platform/posix/fluid_sequencer.h"
+#include "platform/posix/mixer_audio.h"
+#include "platform/posix/sdl_keyboard.h"
+#include "platform/posix/sdl_window.h"
 
 namespace kiv::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_keyboard.h"
+#include "platform/posix/sdl_keyboard.h"
 
 namespace kiv::platform {
 

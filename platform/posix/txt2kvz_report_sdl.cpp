@@ -7,7 +7,7 @@
 // encoding itself takes on a typical script, and a run without a display never uses it.
 
 #define SDL_MAIN_HANDLED
-#include "txt2kvz_report.h"
+#include "apps/txt2kvz_report.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "started_from_desktop.h"
+#include "platform/posix/started_from_desktop.h"
 
 namespace kiv::apps {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_connection.h"
+#include "platform/posix/desktop_connection.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>

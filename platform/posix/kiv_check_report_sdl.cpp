@@ -1,11 +1,11 @@
-#include "kiv_check_report.h"
+#include "apps/kiv_check_report.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "started_from_desktop.h"
+#include "platform/posix/started_from_desktop.h"
 
 namespace kiv::apps {
 

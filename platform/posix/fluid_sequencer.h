@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/mixer_audio.h"
+#include "platform/posix/mixer_audio.h"
 #include "platform/sequencer_device.h"
 
 namespace kiv::platform {

@@ -1,4 +1,4 @@
-#include "kiv_check_report.h"
+#include "apps/kiv_check_report.h"
 
 // A console program started from the desktop gets a console of its own, which closes with the
 // program and takes the report with it: the report is then shown in a box as well. Started
@@ -10,8 +10,8 @@
 #include <cstdio>
 
 #include "common/command_line.h"
-#include "common/wide_text.h"
-#include "console_report.h"
+#include "platform/win32/console_report.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::apps {
 

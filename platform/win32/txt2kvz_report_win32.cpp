@@ -4,12 +4,12 @@
 // is the same either way. The texts already break their lines with CR LF, as the box and the
 // console want them.
 
-#include "txt2kvz_report.h"
+#include "apps/txt2kvz_report.h"
 
 #include <windows.h>
 
-#include "common/wide_text.h"
-#include "console_report.h"
+#include "platform/win32/console_report.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::apps {
 

@@ -7,7 +7,7 @@
 //
 #include <shellapi.h>
 
-#include "common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv {
 

@@ -1,10 +1,10 @@
-#include "console_report.h"
+#include "platform/win32/console_report.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::apps {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::platform {
 

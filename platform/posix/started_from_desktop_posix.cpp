@@ -1,4 +1,4 @@
-#include "started_from_desktop.h"
+#include "platform/posix/started_from_desktop.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

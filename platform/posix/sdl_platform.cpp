@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_platform.h"
+#include "platform/posix/sdl_platform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/message_text.h"
-#include "platform/sdl/desktop_connection.h"
-#include "platform/sdl/soundfont.h"
+#include "platform/posix/desktop_connection.h"
+#include "platform/posix/soundfont.h"
 
 namespace kiv::platform {
 

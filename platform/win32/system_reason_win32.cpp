@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "common/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace kiv::platform {
 
