@@ -98,7 +98,8 @@ void Mod_Duvix::PumpEvents() {
   if (result.screenshot_requested && screenshot_handler_) {
     screenshot_handler_(screen_.BackBuffer().pixels);
   }
-  if (result.reload_requested && reload_handler_) reload_handler_();
+  // Until the reload plays back to where the author stood, a restart is a reload.
+  if ((result.reload_requested || result.restart_requested) && reload_handler_) reload_handler_();
   music_.Tick(platform_.GetTickCount());
 }
 

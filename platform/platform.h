@@ -38,13 +38,32 @@ enum class WaveMode { Loop, Once, Wait };
 
 // What one pump of the window's events found. Besides a close request, the author's keys of
 // the desktop window, which are never pad keys: F5 asks for the script to be read again and
-// played from its start in the same window, F12 for a picture of the screen. F2, the zoom,
-// is the window's own business (it scales what it shows, never the back buffer) and is not
-// reported.
+// played to where the author stood, Shift+F5 for it to be played from its start with a clean
+// state, F3 for the inspector beside the screen to be shown or hidden, F6 for reloading on
+// every save of the script to be turned on or off, F8 for the journal of the player's answers
+// so far, F12 for a picture of the screen. F2, the zoom, is the window's own business (it
+// scales what it shows, never the back buffer) and is not reported.
 struct PumpResult {
   bool close_requested = false;
   bool reload_requested = false;
+  bool restart_requested = false;
+  bool inspector_toggled = false;
+  bool watch_toggled = false;
+  bool journal_requested = false;
   bool screenshot_requested = false;
+
+  // What two pumps found together: a toggle asked for twice is asked for twice, and undoes
+  // itself.
+  PumpResult& operator|=(const PumpResult& later) {
+    close_requested |= later.close_requested;
+    reload_requested |= later.reload_requested;
+    restart_requested |= later.restart_requested;
+    inspector_toggled ^= later.inspector_toggled;
+    watch_toggled ^= later.watch_toggled;
+    journal_requested |= later.journal_requested;
+    screenshot_requested |= later.screenshot_requested;
+    return *this;
+  }
 };
 
 // What the music device says of its music.

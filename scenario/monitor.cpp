@@ -10,6 +10,7 @@
 #include "handheld/mod_duvix.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
+#include "scenario/run_observers.h"
 
 namespace kiv::scenario {
 
@@ -100,9 +101,13 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
                handheld::GlyphFont* font) {
   using WindowStart = handheld::Mod_Duvix::WindowStart;
   std::optional<handheld::GlyphFont> own_font;
-  RunEnd end = RunOnce(platform, folder, observer, screenshot, WindowStart::Open, font, own_font);
+  // Every listener of the runs: the monitor's own author features beside the caller's.
+  RunObservers observers;
+  observers.Add(observer);
+  RunObserver* const listener = observers.Listener();
+  RunEnd end = RunOnce(platform, folder, listener, screenshot, WindowStart::Open, font, own_font);
   while (end.reload) {
-    end = RunOnce(platform, folder, observer, screenshot, WindowStart::AlreadyOpen, font, own_font);
+    end = RunOnce(platform, folder, listener, screenshot, WindowStart::AlreadyOpen, font, own_font);
   }
   return end.exit_status;
 }

@@ -128,8 +128,20 @@ PumpResult HeadlessPlatform::PumpEvents() {
       case AuthorKey::F2:
         zoom_ = NextZoom(zoom_);  // the window's own business, as on the desktop
         break;
+      case AuthorKey::F3:
+        result.inspector_toggled = !result.inspector_toggled;
+        break;
       case AuthorKey::F5:
         result.reload_requested = true;
+        break;
+      case AuthorKey::ShiftF5:
+        result.restart_requested = true;
+        break;
+      case AuthorKey::F6:
+        result.watch_toggled = !result.watch_toggled;
+        break;
+      case AuthorKey::F8:
+        result.journal_requested = true;
         break;
       case AuthorKey::F12:
         result.screenshot_requested = true;

@@ -83,9 +83,10 @@ struct RecordedMessageBox {
 // The calls of the program that a watcher is told of (see SetCallObserver).
 enum class ObservedCall { PumpEvents, QueryKey };
 
-// The keys of the desktop window that are no pad keys: F2 zooms the window, F5 asks for the
-// script to be read again, F12 for a picture of the screen.
-enum class AuthorKey { F2, F5, F12 };
+// The keys of the desktop window that are no pad keys, as PumpResult tells them: F2 zooms the
+// window, F3 shows or hides the inspector, F5 reloads, Shift+F5 restarts, F6 turns reloading
+// on save on or off, F8 asks for the journal, F12 for a picture of the screen.
+enum class AuthorKey { F2, F3, F5, ShiftF5, F6, F8, F12 };
 
 struct RecordedWave {
   std::filesystem::path file;

@@ -160,8 +160,21 @@ PumpResult SdlPlatform::PumpEvents() {
           case SDLK_F2:
             if (window_) window_->CycleZoom();
             break;
+          case SDLK_F3:
+            result.inspector_toggled = !result.inspector_toggled;
+            break;
           case SDLK_F5:
-            result.reload_requested = true;
+            if (event.key.keysym.mod & KMOD_SHIFT) {
+              result.restart_requested = true;
+            } else {
+              result.reload_requested = true;
+            }
+            break;
+          case SDLK_F6:
+            result.watch_toggled = !result.watch_toggled;
+            break;
+          case SDLK_F8:
+            result.journal_requested = true;
             break;
           case SDLK_F12:
             result.screenshot_requested = true;

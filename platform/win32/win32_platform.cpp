@@ -74,9 +74,7 @@ void Win32Platform::ServeWaitingMessages() {
   // been served inside the peek, so the window's news is read after it.
   if (window_) {
     const Win32Window::News news = window_->TakeNews();
-    unreported_.close_requested |= news.close_requested;
-    unreported_.reload_requested |= news.reload_requested;
-    unreported_.screenshot_requested |= news.screenshot_requested;
+    unreported_ |= news.pump;
     unqueried_key_change_ |= news.key_changed;
   }
 }

@@ -224,7 +224,7 @@ LRESULT Win32Window::Serve(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CLOSE:
       // The program decides: it ends through its own way out, which closes the window.
-      news_.close_requested = true;
+      news_.pump.close_requested = true;
       return 0;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT covers every pixel
@@ -243,12 +243,28 @@ LRESULT Win32Window::Serve(UINT message, WPARAM wparam, LPARAM lparam) {
           CycleZoom();
           return 0;
         }
+        if (wparam == VK_F3) {
+          news_.pump.inspector_toggled = !news_.pump.inspector_toggled;
+          return 0;
+        }
         if (wparam == VK_F5) {
-          news_.reload_requested = true;
+          if (GetKeyState(VK_SHIFT) < 0) {
+            news_.pump.restart_requested = true;
+          } else {
+            news_.pump.reload_requested = true;
+          }
+          return 0;
+        }
+        if (wparam == VK_F6) {
+          news_.pump.watch_toggled = !news_.pump.watch_toggled;
+          return 0;
+        }
+        if (wparam == VK_F8) {
+          news_.pump.journal_requested = true;
           return 0;
         }
         if (wparam == VK_F12) {
-          news_.screenshot_requested = true;
+          news_.pump.screenshot_requested = true;
           return 0;
         }
       }

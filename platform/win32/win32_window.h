@@ -19,9 +19,7 @@ class Win32Window {
  public:
   // What the window has been told since the last TakeNews.
   struct News {
-    bool close_requested = false;
-    bool reload_requested = false;
-    bool screenshot_requested = false;
+    PumpResult pump;           // a close request and the author's keys
     bool key_changed = false;  // a pad key went down or up
   };
 
