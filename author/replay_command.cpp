@@ -81,7 +81,7 @@ std::optional<ReplayRun> ReadOptions(std::span<const std::string_view> arguments
       const auto text = value();
       if (!text) return Usage("--keys needs the presses, such as \"A A Down A\"");
       std::string error;
-      const auto presses = ParsePresses(*text, error);
+      const auto presses = scenario::ParsePresses(*text, error);
       if (!presses) return Usage("--keys: " + error);
       options.presses = *presses;
     } else if (argument == "--max-paths" || argument == "--max-screens") {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "author/replay_keys.h"
 #include "author/replay_path.h"
 
 namespace kiv::author {

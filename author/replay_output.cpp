@@ -9,6 +9,7 @@
 #include "platform/file_replace.h"
 #include "platform/png/png_image.h"
 #include "scenario/module1.h"
+#include "scenario/pad_presses.h"
 
 namespace kiv::author {
 
@@ -63,12 +64,7 @@ std::string_view KindName(StopKind kind) {
 }
 
 std::string Keys(const std::vector<Press>& presses) {
-  std::string keys;
-  for (const Press press : presses) {
-    if (!keys.empty()) keys += ' ';
-    keys += PressName(press);
-  }
-  return keys;
+  return scenario::PressesText(presses);
 }
 
 std::string PathEnding(const PathRun& path) {

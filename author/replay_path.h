@@ -12,13 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "author/replay_keys.h"
 #include "author/replay_loop.h"
 #include "author/script_walk.h"
 #include "platform/platform.h"
 #include "platform/png/png_image.h"
+#include "scenario/pad_presses.h"
 
 namespace kiv::author {
+
+// The presses of a replay are those of the monitor's own language.
+using scenario::HoldOf;
+using scenario::Press;
+using scenario::PressHold;
 
 // What a replay needs to know of the script besides running it: which labels there are.
 // Everything else (where the run waits, what a menu offers) it is told by the run itself.

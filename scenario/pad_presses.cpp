@@ -1,10 +1,10 @@
-#include "author/replay_keys.h"
+#include "scenario/pad_presses.h"
 
 #include <array>
 #include <cctype>
 #include <utility>
 
-namespace kiv::author {
+namespace kiv::scenario {
 
 namespace {
 
@@ -92,4 +92,13 @@ std::optional<std::vector<Press>> ParsePresses(std::string_view text, std::strin
   return presses;
 }
 
-}  // namespace kiv::author
+std::string PressesText(std::span<const Press> presses) {
+  std::string text;
+  for (const Press press : presses) {
+    if (!text.empty()) text += ' ';
+    text += PressName(press);
+  }
+  return text;
+}
+
+}  // namespace kiv::scenario

@@ -1,17 +1,20 @@
 #pragma once
 
-// The presses of a replay: the buttons a player presses at a wait, by the names an author
-// types after --keys ("A A Down A"), and how each is held on the headless pad.
+// The presses a player gives at the waits of a run, by the names an author types ("A A Down
+// A"), and how each is held on the pad. One language for every tool that plays a run from a
+// list of presses: the replay's --keys, the monitor's --keys, and the journal the monitor's F8
+// prints, which both of them take back.
 
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
 
-namespace kiv::author {
+namespace kiv::scenario {
 
 enum class Press { A, Up, Down, Left, Right, X, Save, Load };
 
@@ -28,8 +31,11 @@ PressHold HoldOf(Press press);
 
 std::string_view PressName(Press press);
 
-// "A A Down A": names separated by blanks, letter case ignored. Nothing, with `error` saying
-// which name is unknown, for a text that is not such a list.
+// "A A Down A": names separated by blanks (or commas), letter case ignored. Nothing, with
+// `error` saying which name is unknown, for a text that is not such a list.
 std::optional<std::vector<Press>> ParsePresses(std::string_view text, std::string& error);
 
-}  // namespace kiv::author
+// The presses as ParsePresses reads them back: their names, one blank between two.
+std::string PressesText(std::span<const Press> presses);
+
+}  // namespace kiv::scenario
