@@ -98,8 +98,11 @@ void Mod_Duvix::PumpEvents() {
   if (result.screenshot_requested && screenshot_handler_) {
     screenshot_handler_(screen_.BackBuffer().pixels);
   }
-  // Until the reload plays back to where the author stood, a restart is a reload.
-  if ((result.reload_requested || result.restart_requested) && reload_handler_) reload_handler_();
+  // The journal is told before a reload asked for at the same moment ends the run.
+  if (result.journal_requested && journal_handler_) journal_handler_();
+  // Both at once: the clean restart is the one the author meant last.
+  if (result.restart_requested && restart_handler_) restart_handler_();
+  if (result.reload_requested && reload_handler_) reload_handler_();
   music_.Tick(platform_.GetTickCount());
 }
 

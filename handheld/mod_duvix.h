@@ -41,10 +41,13 @@ class Mod_Duvix {
 
   // What a close request of the window runs; it is not expected to return.
   void SetCloseHandler(std::function<void()> handler) { close_handler_ = std::move(handler); }
-  // What the author's keys of the window run, which are no pad keys: the reload (F5; like a
-  // close, it is not expected to return) and the picture of the screen (F12), which is given
-  // the screen as the window shows it. A key without a handler does nothing.
+  // What the author's keys of the window run, which are no pad keys: the reload (F5) and the
+  // clean restart (Shift+F5), which like a close are not expected to return; the journal of
+  // the player's answers (F8); and the picture of the screen (F12), which is given the screen
+  // as the window shows it. A key without a handler does nothing.
   void SetReloadHandler(std::function<void()> handler) { reload_handler_ = std::move(handler); }
+  void SetRestartHandler(std::function<void()> handler) { restart_handler_ = std::move(handler); }
+  void SetJournalHandler(std::function<void()> handler) { journal_handler_ = std::move(handler); }
   void SetScreenshotHandler(std::function<void(std::span<const platform::Pixel>)> handler) {
     screenshot_handler_ = std::move(handler);
   }
@@ -79,6 +82,8 @@ class Mod_Duvix {
   HandheldObserver* observer_ = nullptr;
   std::function<void()> close_handler_;
   std::function<void()> reload_handler_;
+  std::function<void()> restart_handler_;
+  std::function<void()> journal_handler_;
   std::function<void(std::span<const platform::Pixel>)> screenshot_handler_;
   bool sampled_ = false;           // the pad has been sampled before
   std::uint32_t last_sample_ = 0;  // the tick count as the last sample ended

@@ -14,13 +14,16 @@ namespace kiv::scenario {
 Module1::Module1(handheld::Mod_Duvix& duvix, std::filesystem::path folder)
     : duvix_(duvix), folder_(std::move(folder)) {}
 
-void Module1::RunScenario() {
+void Module1::RunScenario(const RunStart& start) {
   current_label_ = "*START";
   scenario_file_.Open(InFolder(folder_, kScriptFileName));
   end_flag_ = false;
   scenario_file_.Rewind();
   switches_.fill(0);
-  JumpToLabel("*init");
+  for (const int number : start.switches_on) {
+    if (number >= 0 && std::size_t(number) < kSwitchCount) SetSwitchTold(std::size_t(number), 1);
+  }
+  JumpToLabel(start.label);
   while (!RunOneField()) {
   }
   if (observer_) observer_->WaitBegan(*this, WaitBegin(WaitKind::End));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "handheld/mod_duvix.h"
 #include "scenario/run_observer.h"
@@ -23,6 +24,13 @@ inline constexpr std::string_view kSaveFileName = "kivdata.dat";
 inline constexpr std::size_t kSwitchCount = 128;
 using SwitchBytes = std::array<std::uint8_t, kSwitchCount>;
 
+// Where a run starts: "*init" with every switch off, unless the author asks for a label of
+// their own (Shift-JIS, "*" included) and some switches on, to look at a scene at once.
+struct RunStart {
+  std::string label = "*init";
+  std::vector<int> switches_on;  // each 0 to kSwitchCount - 1
+};
+
 class Module1 {
  public:
   Module1(handheld::Mod_Duvix& duvix, std::filesystem::path folder);
@@ -30,9 +38,10 @@ class Module1 {
   // Who is told of the run as it goes; null (the default) for nobody, which costs nothing.
   void SetObserver(RunObserver* observer) { observer_ = observer; }
 
-  // Opens the script, jumps to "*init" and runs the command loop. Never returns: every way out
-  // ends through Shutdown or an uncaught failure.
-  [[noreturn]] void RunScenario();
+  // Opens the script, turns the start's switches on, jumps to its label as "/go" would and runs
+  // the command loop. Never returns: every way out ends through Shutdown or an uncaught
+  // failure.
+  [[noreturn]] void RunScenario(const RunStart& start = {});
 
   void ReadField();
   void JumpToLabel(std::string label);

@@ -5,20 +5,30 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/shift_jis.h"
 #include "handheld/mod_duvix.h"
+#include "platform/unseen_play.h"
 #include "scenario/failures.h"
+#include "scenario/journal.h"
+#include "scenario/journal_player.h"
+#include "scenario/journal_recorder.h"
 #include "scenario/module1.h"
+#include "scenario/pad_presses.h"
 #include "scenario/run_observers.h"
 
 namespace kiv::scenario {
 
 namespace {
 
+// How a run ended, and what the author asked for next in the same window.
+enum class Next { Exit, Reload, Restart };
+
 struct RunEnd {
   int exit_status = 0;
-  bool reload = false;  // the author asked for a new run in the same window
+  Next next = Next::Exit;
 };
 
 // A box shows a few lines: a failure that quotes a field of megabytes is cut, at a character,
@@ -51,20 +61,27 @@ RunEnd ShowFailure(platform::Platform& platform, RunObserver* observer,
   if (duvix) duvix->music().PlayBgm("");
   interpreter.reset();
   platform.ShowMessageBox(handheld::kWindowCaption, text, platform::MessageIcon::Error);
-  return {1, false};
+  return {1, Next::Exit};
 }
 
 // One run: a fresh handheld and interpreter, so that nothing of an earlier run (switches,
 // music, the picture cache, the text cursor) reaches this one; only the window is kept.
 // The text face outlives the runs, opened by the first one that needs it: a missing font is
 // then that run's failure, shown as any other.
+struct RunSetup {
+  RunObserver* observer = nullptr;
+  const ScreenshotHandler& screenshot;
+  const std::function<void()>& journal;  // F8
+  const RunStart& start;
+};
+
 RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
-               RunObserver* observer, const ScreenshotHandler& screenshot,
-               handheld::Mod_Duvix::WindowStart window, handheld::GlyphFont*& font,
-               std::optional<handheld::GlyphFont>& own_font) {
+               const RunSetup& setup, handheld::Mod_Duvix::WindowStart window,
+               handheld::GlyphFont*& font, std::optional<handheld::GlyphFont>& own_font) {
+  RunObserver* const observer = setup.observer;
   std::optional<handheld::Mod_Duvix> duvix;
   std::optional<Module1> interpreter;
-  bool reload = false;
+  Next next = Next::Exit;
   try {
     if (font == nullptr) font = &own_font.emplace();
     duvix.emplace(platform, folder, *font);
@@ -75,41 +92,100 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
       observer->RunStarted(*interpreter);
     }
     duvix->SetCloseHandler([&] { interpreter->Shutdown(); });
-    // A reload ends the run exactly as a close does: files closed, music stopped.
+    // A reload and a restart end the run exactly as a close does: files closed, music stopped.
     duvix->SetReloadHandler([&] {
-      reload = true;
+      next = Next::Reload;
       interpreter->Shutdown();
     });
-    if (screenshot) duvix->SetScreenshotHandler(screenshot);
+    duvix->SetRestartHandler([&] {
+      next = Next::Restart;
+      interpreter->Shutdown();
+    });
+    if (setup.journal) duvix->SetJournalHandler(setup.journal);
+    if (setup.screenshot) duvix->SetScreenshotHandler(setup.screenshot);
     duvix->ScreenInit(window);
-    interpreter->RunScenario();
+    interpreter->RunScenario(setup.start);
   } catch (const ShutdownRequest& request) {
-    return {request.exit_status, reload};
+    return {request.exit_status, next};
   } catch (const std::bad_alloc&) {
     return ShowFailure(platform, observer, duvix, interpreter,
                        "There is not enough memory to play " + std::string(kScriptFileName) + ".");
   } catch (const std::exception& failure) {
     return ShowFailure(platform, observer, duvix, interpreter, failure.what());
   }
-  return {0, false};
+  return {0, Next::Exit};
+}
+
+// The journal as the monitor's own --keys take it back, with the start the run had.
+std::string JournalAsArguments(const RunStart& start, const Journal& journal) {
+  std::string arguments;
+  if (!start.switches_on.empty()) {
+    arguments += "--switches ";
+    for (std::size_t i = 0; i < start.switches_on.size(); ++i) {
+      if (i > 0) arguments += ',';
+      arguments += std::to_string(start.switches_on[i]);
+    }
+    arguments += ' ';
+  }
+  if (start.label != RunStart{}.label) {
+    const std::string label = sjis::ToUtf8(std::string_view(start.label).substr(1));
+    const bool quoted = label.find_first_of(" \t\"") != std::string::npos || label.empty();
+    arguments += "--at " + (quoted ? '"' + label + '"' : label) + ' ';
+  }
+  return arguments + "--keys \"" + PressesText(JournalPresses(journal.entries)) + '"';
 }
 
 }  // namespace
 
 int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
                RunObserver* observer, const ScreenshotHandler& screenshot,
-               handheld::GlyphFont* font) {
+               handheld::GlyphFont* font, const MonitorSession& session) {
   using WindowStart = handheld::Mod_Duvix::WindowStart;
   std::optional<handheld::GlyphFont> own_font;
+  // Every run goes through the unseen desktop, which stands aside while a run is live: a
+  // reload, and the author's --keys, play the run back unseen to where the author stands.
+  platform::UnseenPlay desktop(platform);
+  const AuthorNote& note = session.note;
+  JournalRecorder recorder;
+  JournalPlayer player(desktop, note);
   // Every listener of the runs: the monitor's own author features beside the caller's.
   RunObservers observers;
+  observers.Add(&recorder);
+  observers.Add(&player);
   observers.Add(observer);
-  RunObserver* const listener = observers.Listener();
-  RunEnd end = RunOnce(platform, folder, listener, screenshot, WindowStart::Open, font, own_font);
-  while (end.reload) {
-    end = RunOnce(platform, folder, listener, screenshot, WindowStart::AlreadyOpen, font, own_font);
+  RunStart start = session.start;
+  const std::function<void()> journal = [&] {
+    if (note) note(JournalAsArguments(start, recorder.Taken()));
+  };
+  player.PlayPresses(session.presses, "--keys");
+  WindowStart window = WindowStart::Open;
+  while (true) {
+    const RunSetup setup{observers.Listener(), screenshot, journal, start};
+    const RunEnd end = RunOnce(desktop, folder, setup, window, font, own_font);
+    desktop.EndRun();
+    window = WindowStart::AlreadyOpen;
+    if (end.next == Next::Exit && player.EndedSooner()) {
+      // The run played back reached the script's end, where nobody can stand: it is played
+      // again to the wait answered last, which the author then sees.
+      if (note) note(player.EndedSoonerNote());
+      std::vector<JournalEntry> answers = recorder.Taken().entries;
+      if (answers.empty()) return end.exit_status;
+      answers.pop_back();
+      player.PlayAnswers(std::move(answers), std::nullopt, "reload");
+      continue;
+    }
+    switch (end.next) {
+      case Next::Exit:
+        return end.exit_status;
+      case Next::Reload:
+        player.PlayAnswers(recorder.Taken().entries, recorder.Taken().standing, "reload");
+        break;
+      case Next::Restart:
+        start = {};
+        player.PlayNothing();
+        break;
+    }
   }
-  return end.exit_status;
 }
 
 }  // namespace kiv::scenario

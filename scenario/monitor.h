@@ -6,6 +6,9 @@
 
 #include "handheld/glyph_font.h"
 #include "platform/platform.h"
+#include "scenario/journal_player.h"
+#include "scenario/module1.h"
+#include "scenario/pad_presses.h"
 
 namespace kiv::scenario {
 
@@ -16,10 +19,20 @@ class RunObserver;
 // pictures go and in which format; left empty, the key does nothing.
 using ScreenshotHandler = std::function<void(std::span<const platform::Pixel> screen)>;
 
+// What the author asked of the monitor's first run (its command line), and where its lines for
+// the author go: the journal as --keys (F8), where a reload or the presses stopped short.
+struct MonitorSession {
+  RunStart start;              // --at, --switches; kept by a reload, dropped by a restart
+  std::vector<Press> presses;  // --keys: played unseen from the start, then the run is live
+  AuthorNote note;             // one line each; nothing is said without it
+};
+
 // The monitor on a platform: the screen set up, the scenario of `folder` played to its end.
 // The author's reload key (F5) ends a run as a close would and starts a new one in the same
-// window, from the script as it now stands and from a clean state, as at a new start; a
-// script that cannot be read then fails as it would at the start. Returns the exit status of
+// window, from the script as it now stands, played back unseen with the journal of the
+// player's answers to the wait where the author stood, which is then live; Shift+F5 starts
+// the new run from a clean state, as at a new start. A script that cannot be read then fails
+// as it would at the start. Returns the exit status of
 // the last run: 0 after a normal end, non-zero after a failure, which has then been shown in a
 // message box.
 //
@@ -31,6 +44,6 @@ using ScreenshotHandler = std::function<void(std::span<const platform::Pixel> sc
 // face of its own to be kept across them all; `font` left null, the monitor opens one.
 int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder,
                RunObserver* observer = nullptr, const ScreenshotHandler& screenshot = {},
-               handheld::GlyphFont* font = nullptr);
+               handheld::GlyphFont* font = nullptr, const MonitorSession& session = {});
 
 }  // namespace kiv::scenario
