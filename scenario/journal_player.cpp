@@ -46,9 +46,9 @@ JournalPlayer::JournalPlayer(platform::UnseenPlay& desktop, AuthorNote note)
     : desktop_(desktop), note_(std::move(note)) {
   desktop_.SetOverdue(kNoWaitBudget, [this] {
     if (!Playing()) return;
-    StopHere(run_ ? run_->ScriptLine() : 0, "stopped: the script has run for " +
-                                                std::to_string(kNoWaitBudget.count() / 1000) +
-                                                " seconds without waiting for the player");
+    StopHere(run_ ? LineOf(*run_) : 0, "stopped: the script has run for " +
+                                           std::to_string(kNoWaitBudget.count() / 1000) +
+                                           " seconds without waiting for the player");
   });
 }
 
@@ -91,7 +91,13 @@ void JournalPlayer::RunStarted(const Module1& run) {
 
 void JournalPlayer::RunFailed(const Module1& run) {
   // The failure's box is for the author to see, live.
-  if (Playing()) StopHere(run.ScriptLine(), "stopped: the run failed, as its box says");
+  if (Playing()) StopHere(LineOf(run), "stopped: the run failed, as its box says");
+}
+
+int JournalPlayer::LineOf(const Module1& run) const {
+  // A label searched for and not found leaves no field read last: the place is then the
+  // wait that led there.
+  return run.ScriptLine() > 0 ? run.ScriptLine() : last_answered_line_;
 }
 
 void JournalPlayer::WaitBegan(const Module1& run, const WaitBegin& wait) {
@@ -103,7 +109,7 @@ void JournalPlayer::WaitBegan(const Module1& run, const WaitBegin& wait) {
   if (wait.kind == WaitKind::Delay || wait.kind == WaitKind::Notice) return;
   if (wait.kind == WaitKind::ErrorScreen) {
     std::string detail = sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes);
-    return StopHere(run.ScriptLine(), "stopped at the error screen: " + detail);
+    return StopHere(LineOf(run), "stopped at the error screen: " + detail);
   }
   if (from_journal_ && !AnswerFromJournal(run, wait)) return;
   wait_kind_ = wait.kind;
@@ -116,19 +122,19 @@ bool JournalPlayer::AnswerFromJournal(const Module1& run, const WaitBegin& wait)
   const JournalEntry& entry = entries_[next_entry_];
   const std::string at = std::string("stopped at ") + std::string(WaitName(wait.kind)) + ": ";
   if (wait.kind == WaitKind::Page && entry.wait == WaitKind::Menu) {
-    StopHere(run.ScriptLine(), at + "a menu was here, the journal chose row " +
-                                   std::to_string(entry.chosen + 1) + " of " +
-                                   std::to_string(entry.rows));
+    StopHere(LineOf(run), at + "a menu was here, the journal chose row " +
+                              std::to_string(entry.chosen + 1) + " of " +
+                              std::to_string(entry.rows));
     return false;
   }
   if (wait.kind == WaitKind::Menu && entry.wait == WaitKind::Page) {
-    StopHere(run.ScriptLine(), at + "a page was here, the journal " + PageAnswer(entry.request));
+    StopHere(LineOf(run), at + "a page was here, the journal " + PageAnswer(entry.request));
     return false;
   }
   if (wait.kind == WaitKind::Menu && entry.chosen >= wait.rows) {
-    StopHere(run.ScriptLine(),
-             at + "it has " + std::to_string(wait.rows) + (wait.rows == 1 ? " row" : " rows") +
-                 " now, the journal chose row " + std::to_string(entry.chosen + 1));
+    StopHere(LineOf(run), at + "it has " + std::to_string(wait.rows) +
+                              (wait.rows == 1 ? " row" : " rows") + " now, the journal chose row " +
+                              std::to_string(entry.chosen + 1));
     return false;
   }
   ++next_entry_;
@@ -206,13 +212,12 @@ void JournalPlayer::GoLiveWhereTheAuthorStood(const Module1& run, const WaitBegi
     return GoLive();
   }
   if (wait.kind == WaitKind::ErrorScreen) {
-    return StopHere(run.ScriptLine(),
-                    "stopped at the error screen: " +
-                        sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes));
+    return StopHere(LineOf(run), "stopped at the error screen: " +
+                                     sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes));
   }
-  StopHere(run.ScriptLine(), std::string("stopped at ") + std::string(WaitName(wait.kind)) +
-                                 ": the author stood at " + std::string(WaitName(*standing_)) +
-                                 " before");
+  StopHere(LineOf(run), std::string("stopped at ") + std::string(WaitName(wait.kind)) +
+                            ": the author stood at " + std::string(WaitName(*standing_)) +
+                            " before");
 }
 
 void JournalPlayer::GoLive() {

@@ -66,6 +66,7 @@ class JournalPlayer final : public RunObserver {
   // Goes live here and tells the author why the play stopped short.
   void StopHere(int line, std::string_view reason);
   void GoLive();
+  int LineOf(const Module1& run) const;
   void GoLiveWhereTheAuthorStood(const Module1& run, const WaitBegin& wait);
   void ScriptEnded(const Module1& run);
 

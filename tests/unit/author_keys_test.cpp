@@ -1,5 +1,6 @@
 // The author's keys of the monitor window on the headless backend: the zoom (F2), the picture
-// of the screen (F12) and the reload (F5), and that none of them reaches the scenario.
+// of the screen (F12), the reload (F5) and the restart (Shift+F5), and that none of them reaches
+// the scenario.
 
 #include <gtest/gtest.h>
 
@@ -258,7 +259,7 @@ const std::vector<std::string> kEditedVersion = {
     "*init", "/pic",   "face",   "/if",    "5",    "kept",           "clean", "*kept", "/fill",
     "3",     "/delay", "600000", "*clean", "/msg", "edited text\\n", "//",    "/exit"};
 
-TEST(ReloadKey, StartsTheEditedScriptFromACleanStateInTheSameWindow) {
+TEST(RestartKey, StartsTheEditedScriptFromACleanStateInTheSameWindow) {
   ScenarioRun run;
   run.folder.Write("song.mid", "MThd");
   run.folder.Write("face.bmp", OneColourPicture(kBlack));
@@ -282,7 +283,7 @@ TEST(ReloadKey, StartsTheEditedScriptFromACleanStateInTheSameWindow) {
     }
   });
   run.platform.PressAuthorKey(100, AuthorKey::F2);
-  run.platform.PressAuthorKey(5000, AuthorKey::F5);
+  run.platform.PressAuthorKey(5000, AuthorKey::ShiftF5);
   run.platform.RequestCloseAt(9000);
   struct RunCounter : scenario::RunObserver {
     int& runs;
@@ -299,7 +300,7 @@ TEST(ReloadKey, StartsTheEditedScriptFromACleanStateInTheSameWindow) {
   ASSERT_TRUE(commands_before_reload.has_value());
   const std::vector<std::string>& before = *commands_before_reload;
   EXPECT_EQ(std::count(before.begin(), before.end(), "play midifile from 0"), 3);
-  // The reload stopped it as a close does, and nothing started it again (the new run's timer
+  // The restart stopped it as a close does, and nothing started it again (the new run's timer
   // is off) until the close at the end stopped the silence once more.
   const std::vector<std::string>& commands = run.platform.HeadlessMusic().Commands();
   ASSERT_GE(commands.size(), before.size());
