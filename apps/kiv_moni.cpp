@@ -1,21 +1,61 @@
-// The scenario monitor: plays kiv_sce.txt from the program's own folder in a window that
-// imitates the handheld.
+// The scenario monitor: plays kiv_sce.txt from the program's own folder (or the folder it is
+// given) in a window that imitates the handheld.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "apps/desktop_platform.h"
 #include "common/app_folder.h"
+#include "common/command_line.h"
 #include "handheld/glyph_font.h"
+#include "handheld/mod_duvix.h"
 #include "platform/file_replace.h"
 #include "platform/png/screenshot.h"
 #include "scenario/monitor.h"
+#include "scenario/monitor_arguments.h"
 
-int main() {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+// A wrong argument: one line on standard error, where there is one, and the same in a box,
+// since the monitor is a desktop program that a double-click starts without a terminal.
+int UsageError(const std::string& error) {
+  const std::string line = "kiv_moni: " + error + "; " + std::string(kiv::scenario::kMonitorUsage);
+  std::cerr << line << std::endl;
+  try {
+    const auto platform = kiv::apps::MakeDesktopPlatform();
+    platform->ShowMessageBox(kiv::handheld::kWindowCaption, line,
+                             kiv::platform::MessageIcon::Error);
+  } catch (const std::exception&) {
+    // No desktop to show a box on: the line on standard error is all there is.
+  }
+  return kUsageStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   kiv::platform::FailWritesPastFileSizeLimit();
+  kiv::PrintUtf8ToConsole();
+  const std::vector<std::string> given = kiv::Utf8Arguments(argc, argv);
+  const std::vector<std::string_view> arguments(given.begin(), given.end());
+  std::string error;
+  auto parsed = kiv::scenario::ParseMonitorArguments(arguments, error);
+  if (!parsed) return UsageError(error);
+  if (parsed->help) {
+    std::cout << kiv::scenario::kMonitorUsage << '\n';
+    return 0;
+  }
+
   std::unique_ptr<kiv::platform::Platform> platform;
   {
     // The font's lookup gets ready on another core while the desktop starts its window
@@ -28,11 +68,18 @@ int main() {
       return 1;
     }
   }
-  const std::filesystem::path folder = kiv::AppFolder();
+  std::filesystem::path folder = parsed->folder.value_or(kiv::AppFolder());
+  // Absolute, so that the failure box of a folder without a script names it in full.
+  std::error_code no_cwd;
+  if (const auto absolute = std::filesystem::absolute(folder, no_cwd); !no_cwd) folder = absolute;
+  // The author's lines (the journal, F8; where a reload stopped) go to standard error, each at
+  // once: the author reads them while the window plays on.
+  parsed->session.note = [](std::string_view line) { std::cerr << line << std::endl; };
   try {
     // The author's pictures of the screen (F12) go beside the script.
     return kiv::scenario::RunMonitor(*platform, folder, {},
-                                     kiv::platform::ScreenshotsInto(folder, std::cerr, "kiv_moni"));
+                                     kiv::platform::ScreenshotsInto(folder, std::cerr, "kiv_moni"),
+                                     nullptr, parsed->session);
   } catch (const std::bad_alloc&) {
     // Out of memory even for the failure's box.
     std::cerr << "Orvane Duvix Monitor: not enough memory to play kiv_sce.txt\n";
