@@ -19,8 +19,9 @@ void MonitorRun::Start(std::map<std::string, std::string> extra_env,
   for (auto& [key, value] : extra_env) env[key] = value;
   const std::filesystem::path output =
       output_file.empty() ? folder.path() / "output.txt" : output_file;
-  process = std::make_unique<Process>(
-      std::vector<std::string>{(folder.path() / "kiv_moni").string()}, env, folder.path(), output);
+  std::vector<std::string> argv{(folder.path() / "kiv_moni").string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  process = std::make_unique<Process>(argv, env, folder.path(), output);
   auto found = display_.FindWindow(kMonitorTitle, 10s);
   ASSERT_TRUE(found.has_value()) << "no window titled " << kMonitorTitle
                                  << "; the monitor said: " << folder.Read("output.txt");

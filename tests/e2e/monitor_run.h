@@ -29,6 +29,7 @@ class MonitorRun {
   Screenshot SettledCapture();
 
   testing::TempFolder folder;
+  std::vector<std::string> arguments;  // given after the program's name
   std::unique_ptr<Process> process;
   unsigned long window = 0;
 
