@@ -135,6 +135,14 @@ add_test(NAME WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadAndAutho
 set_tests_properties(WindowsMonitorProgram.ShowsTheHeadlessPixelsAndTakesThePadAndAuthorKeys
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
+# The author's loop in kiv_moni.exe: F5 back to where the author stood, F8, Shift+F5, the
+# command line and its usage box.
+add_test(NAME WindowsMonitorProgram.ComesBackToWhereTheAuthorStoodAndTakesItsCommandLine
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_author_loop_e2e.sh
+                 $<TARGET_FILE:kiv_moni> ${kiv_wine_run} ${kiv_wine_prefix} ${kiv_x_window_grey})
+set_tests_properties(WindowsMonitorProgram.ComesBackToWhereTheAuthorStoodAndTakesItsCommandLine
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
+
 # The author tools from a console, on a folder named in Japanese, and the checker's box from the
 # desktop. Alone, as the encoder's: it ends the shared wine server, whose desktop process is
 # tied to its display.
