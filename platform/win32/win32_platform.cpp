@@ -107,6 +107,8 @@ void Win32Platform::Pace(std::uint32_t longest_ms) {
   // pump, a key change or a waiting press for the next query. The wait would not end for it,
   // being already served, so one turn goes by without sleeping.
   const bool unreported = unreported_.close_requested || unreported_.reload_requested ||
+                          unreported_.restart_requested || unreported_.journal_requested ||
+                          unreported_.inspector_toggled || unreported_.watch_toggled ||
                           unreported_.screenshot_requested;
   if (unreported || unqueried_key_change_) {
     unqueried_key_change_ = false;

@@ -102,13 +102,6 @@ top_grey_until() {
   echo "$seen"
 }
 
-log_has() {
-  for _ in $(seq 50); do
-    LC_ALL=C grep -qF -- "$1" "$work/wine.log" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # F5 comes back to the second page, drawn from the edited text; F8 tells "A"; Shift+F5 starts
 # at the first page.
@@ -127,10 +120,11 @@ if start_monitor; then
   cmp -s "$work/second.pgm" "$work/reloaded.pgm" &&
     fail "after F5 the second page does not show its edited text"
   xdotool windowfocus --sync "$window" key F8
-  log_has '--keys "A"' || fail "F8 did not print --keys \"A\""
   xdotool windowfocus --sync "$window" key shift+F5
   [ "$(top_grey_until restarted 255)" = 255 ] || fail "after Shift+F5 the window is not at the first page"
   close_monitor "the reload"
+  # The runner hands on what the program wrote once it has ended.
+  LC_ALL=C grep -qF -- '--keys "A"' "$work/wine.log" || fail "F8 did not print --keys \"A\""
 fi
 rm -f "$script"
 

@@ -155,6 +155,39 @@ TEST_F(Win32PlatformWindow, F5AndF12AskTheNextPumpForAReloadAndAScreenshotOnce) 
   EXPECT_FALSE(result.screenshot_requested || result.reload_requested);
 }
 
+// An author's key that a query served (the pad's poll looks at the queue) waits for the next
+// pump: the pace before it must not sleep, or F8's journal or Shift+F5 would wait for the next
+// key of the player.
+TEST_F(Win32PlatformWindow, AnAuthorKeyServedByAQueryKeepsThePaceBeforeThePumpAwake) {
+  struct Case {
+    const char* key;
+    WPARAM virtual_key;
+    UINT scan_code;
+    bool shift;
+  };
+  for (const Case& each : {Case{"F5", VK_F5, 0x3F, false}, Case{"Shift+F5", VK_F5, 0x3F, true},
+                           Case{"F8", VK_F8, 0x42, false}, Case{"F12", VK_F12, 0x58, false}}) {
+    BYTE keyboard[256]{};
+    GetKeyboardState(keyboard);
+    keyboard[VK_SHIFT] = each.shift ? 0x80 : 0;
+    SetKeyboardState(keyboard);
+    PostKey(window, WM_KEYDOWN, each.virtual_key, each.scan_code);
+    PostKey(window, WM_KEYUP, each.virtual_key, each.scan_code);
+    platform.QueryKey(Key::Z);
+    const std::uint32_t before = platform.GetTickCount();
+    platform.Pace(20000);
+    EXPECT_LT(platform.GetTickCount() - before, 5000u) << each.key << ": the pace slept";
+    const PumpResult result = platform.PumpEvents();
+    EXPECT_TRUE(result.reload_requested || result.restart_requested || result.journal_requested ||
+                result.screenshot_requested)
+        << each.key;
+  }
+  BYTE keyboard[256]{};
+  GetKeyboardState(keyboard);
+  keyboard[VK_SHIFT] = 0;
+  SetKeyboardState(keyboard);
+}
+
 TEST_F(Win32PlatformWindow, ACloseRequestIsReportedOnceAndTheWindowStays) {
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(platform.PumpEvents().close_requested);
