@@ -208,7 +208,9 @@ void JournalPlayer::StopHere(int line, std::string_view reason) {
 void JournalPlayer::GoLiveWhereTheAuthorStood(const Module1& run, const WaitBegin& wait) {
   // A wait of another kind than the one the author left is worth a line: the edit changed
   // what is there (a label gone shows the error screen).
-  if (!standing_ || !IsPadWait(*standing_) || !IsPadWait(wait.kind) || wait.kind == *standing_) {
+  // An author who stood at the error screen has most likely just mended what it showed.
+  if (!standing_ || !IsPadWait(*standing_) || !IsPadWait(wait.kind) || wait.kind == *standing_ ||
+      *standing_ == WaitKind::ErrorScreen) {
     return GoLive();
   }
   if (wait.kind == WaitKind::ErrorScreen) {

@@ -253,5 +253,60 @@ TEST(MonitorStart, PressesPastTheScriptsEndStopAtItsLastPage) {
   EXPECT_FALSE(run.platform.TimedOut());
 }
 
+// Where a run played back cannot go on unseen, it goes live there: a close still ends it, a
+// failure shows its box, a loop without a wait is seen after a few seconds.
+TEST(MonitorStart, PressesPlayedUnseenGiveWayToACloseAFailureAndALoopWithoutAWait) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> script;
+    std::uint64_t close_at;
+    int exit_status;
+    std::size_t boxes;
+    std::vector<std::string> notes;
+  };
+  const std::vector<Case> cases = {
+      {"a close",
+       {"*init", "/msg", "one\\n", "//", "/msg", "two\\n", "//", "/delay", "600000"},
+       0,
+       0,
+       0,
+       {}},
+      {"a failure",
+       {"*init", "/msg", "one\\n", "//", "/fill", "99999"},
+       1000,
+       1,
+       1,
+       {"kiv_sce.txt:6: --keys stopped: the run failed, as its box says"}},
+      // Stopped at whichever field of the loop it stands: "*loop", "/go" or "loop".
+      {"a loop without a wait",
+       {"*init", "/msg", "one\\n", "//", "*loop", "/go", "loop"},
+       1000,
+       0,
+       0,
+       {"kiv_sce.txt:5-7: --keys stopped: the script has run for 4 seconds without waiting for "
+        "the player"}},
+  };
+  for (const Case& each : cases) {
+    LoopRun run;
+    run.WriteScript(ScriptLines(each.script));
+    run.session.presses = {Press::A, Press::A};
+    run.platform.RequestCloseAt(each.close_at);
+    run.platform.SetPumpLimit(2'000'000);
+    EXPECT_EQ(run.RunSession(), each.exit_status) << each.what;
+    EXPECT_EQ(run.platform.MessageBoxes().size(), each.boxes) << each.what;
+    std::vector<std::string> notes = run.notes;
+    if (notes.size() == 1 && each.notes[0].starts_with("kiv_sce.txt:5-7:")) {
+      for (const char* line : {"kiv_sce.txt:5:", "kiv_sce.txt:6:", "kiv_sce.txt:7:"}) {
+        if (notes[0].starts_with(line)) notes[0].replace(0, 14, "kiv_sce.txt:5-7:");
+      }
+    }
+    EXPECT_EQ(notes, each.notes) << each.what;
+    // Closed while it played unseen: not a frame shown.
+    if (each.close_at == 0) {
+      EXPECT_EQ(run.platform.PresentCount(), 0) << each.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kiv::testing
