@@ -239,6 +239,24 @@ TEST(MonitorStart, AtALabelWithSwitchesOnOrAfterPressesPlayedUnseen) {
   }
 }
 
+// A label that is not there: the error screen, as "/go" would show it, naming the label.
+TEST(MonitorStart, AtALabelThatIsNotThereShowsTheErrorScreen) {
+  struct ErrorScreens final : scenario::RunObserver {
+    std::vector<std::string> details;
+    void WaitBegan(const scenario::Module1& run, const scenario::WaitBegin& wait) override {
+      if (wait.kind == scenario::WaitKind::ErrorScreen) details.push_back(run.ErrorDetail());
+    }
+  } seen;
+  LoopRun run;
+  run.WriteScript(ScriptLines({"*init", "/fill", "2", "/msg", "page\\n", "//", "/exit"}));
+  run.session.start.label = "*" + Sjis("無い場面");
+  run.platform.RequestCloseAt(1000);
+  EXPECT_EQ(scenario::RunMonitor(run.platform, run.folder.path(), &seen, {}, nullptr, run.session),
+            0);
+  EXPECT_EQ(seen.details, (std::vector<std::string>{Sjis("*無い場面ｶﾞ ｱﾘﾏｾﾝ")}));
+  EXPECT_EQ(run.Logical(64, 20), kWhite);  // *init's fill never came
+}
+
 TEST(MonitorStart, PressesPastTheScriptsEndStopAtItsLastPage) {
   LoopRun run;
   run.WriteScript(ScriptLines({"*init", "/fill", "2", "/msg", "only page\\n", "//", "/exit"}));
