@@ -24,8 +24,6 @@ void UnseenPlay::BeginUnseen() {
   kept_frame_ = {};
   held_keys_ = 0;
   deferred_ = {};
-  kept_box_.reset();
-  close_seen_unseen_ = false;
   music_.Forget();
   overdue_told_ = false;
   last_desktop_pump_ = {};
@@ -80,10 +78,7 @@ PumpResult UnseenPlay::PumpEvents() {
     if (now - last_desktop_pump_ < kDesktopPumpInterval) return {};
     last_desktop_pump_ = now;
     const PumpResult seen = desktop_.PumpEvents();
-    if (seen.close_requested) {
-      close_seen_unseen_ = true;
-      return {.close_requested = true};
-    }
+    if (seen.close_requested) return {.close_requested = true};
     deferred_ |= seen;
     return {};
   }
@@ -114,10 +109,7 @@ void UnseenPlay::Pace(std::uint32_t longest_ms) {
 
 void UnseenPlay::ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                                 MessageIcon icon) {
-  if (unseen_) {
-    kept_box_ = KeptBox{std::string(title_utf8), std::string(text_utf8), icon};
-    return;
-  }
+  GoLive();
   desktop_.ShowMessageBox(title_utf8, text_utf8, icon);
 }
 

@@ -5,8 +5,9 @@
 // to itself what the run shows and plays, gives a clock of its own that jumps over every wait,
 // and answers the pad with the keys it is told to hold, sampling by sampling. A close request
 // still ends the program at once; the author's other keys wait for the first look once the run
-// is live. Once live, everything is the desktop's again, as if nothing stood between, and the
-// clock goes on from where it stood, so a wait in progress does not jump.
+// is live; a message box is for the person at the desk, so the run goes live to show it. Once live,
+// everything is the desktop's again, as if nothing stood between, and the clock goes on from where
+// it stood, so a wait in progress does not jump.
 //
 // Nothing here knows of scenarios: the monitor's run says when to go live and which keys the
 // pad holds, from the journal it plays.
@@ -15,10 +16,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <set>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -49,15 +48,6 @@ class UnseenPlay final : public Platform {
   // unseen stretch: a loop without a wait would otherwise never be seen at all.
   void SetOverdue(std::chrono::milliseconds budget, std::function<void()> overdue);
   void MarkProgress() { progress_ = std::chrono::steady_clock::now(); }
-
-  // What the run asked of the desktop while unseen and did not get.
-  struct KeptBox {
-    std::string title;  // UTF-8
-    std::string text;
-    MessageIcon icon = MessageIcon::None;
-  };
-  const std::optional<KeptBox>& KeptMessageBox() const { return kept_box_; }
-  bool CloseSeenUnseen() const { return close_seen_unseen_; }
 
   // --- the platform ---
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
@@ -108,8 +98,6 @@ class UnseenPlay final : public Platform {
   std::span<const Pixel> kept_frame_;
   std::uint16_t held_keys_ = 0;  // bit i: Key(i)
   PumpResult deferred_;          // the author's keys pressed while unseen
-  std::optional<KeptBox> kept_box_;
-  bool close_seen_unseen_ = false;
   std::chrono::steady_clock::time_point last_desktop_pump_{};
   std::chrono::steady_clock::time_point progress_{};
   std::chrono::milliseconds overdue_budget_{4000};
