@@ -209,5 +209,20 @@ TEST_F(AuthorLoopWindow, AWrongArgumentGetsItsUsageInOneLineAndABoxAndStatusTwo)
   EXPECT_EQ(run.folder.Read("output.txt").find(usage), 0u) << run.folder.Read("output.txt");
 }
 
+TEST_F(AuthorLoopWindow, AFolderWithoutAScriptGetsTheFailureBoxOfAMissingScript) {
+  MonitorRun run(display);
+  run.folder.Write("kiv_sce.txt", ScriptLines(kStory));  // the program's own: not played
+  const std::filesystem::path missing = run.folder.path() / "no such folder";
+  run.process = std::make_unique<Process>(
+      std::vector<std::string>{(run.folder.path() / "kiv_moni").string(), missing.string()},
+      display.Environment(), run.folder.path(), run.folder.path() / "output.txt");
+  const auto window = display.FindWindow(kMonitorTitle, 10s);
+  ASSERT_TRUE(window.has_value()) << run.folder.Read("output.txt");
+  const auto box = display.FindTopLevelWindow(kMonitorTitle, 10s, *window);
+  ASSERT_TRUE(box.has_value()) << "no message box; " << run.folder.Read("output.txt");
+  display.PressKey(*box, "Return");
+  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(1));
+}
+
 }  // namespace
 }  // namespace kiv::e2e
