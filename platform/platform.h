@@ -129,6 +129,11 @@ class Platform {
   virtual void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                               MessageIcon icon) = 0;
 
+  // One line for the person who started the program, where it shows without the window: on
+  // standard error, or on Windows where the program has a console to write to; nowhere when it
+  // has none. `line_utf8` has no line end of its own.
+  virtual void WriteErrorLine(std::string_view line_utf8) = 0;
+
   virtual MusicDevice& Music() = 0;
 
   virtual void PlayWave(const std::filesystem::path& file, WaveMode mode) = 0;

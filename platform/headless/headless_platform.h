@@ -146,6 +146,8 @@ class HeadlessPlatform : public Platform {
   std::uint64_t PumpCount() const { return pump_count_; }
   std::uint64_t PaceCount() const { return pace_count_; }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return message_boxes_; }
+  // Every line written for the person who started the program, in order (UTF-8).
+  const std::vector<std::string>& ErrorLines() const { return error_lines_; }
   const std::vector<RecordedWave>& Waves() const { return waves_; }
   // From the call on, every pace's `longest_ms` is kept with the virtual time it was asked at
   // (ms since start); off by default, as long runs pace millions of times.
@@ -174,6 +176,7 @@ class HeadlessPlatform : public Platform {
   void Pace() { Pace(0); }
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
+  void WriteErrorLine(std::string_view line_utf8) override { error_lines_.emplace_back(line_utf8); }
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 
@@ -216,6 +219,7 @@ class HeadlessPlatform : public Platform {
   bool pace_to_next_event_ = false;
   std::vector<PaceLimit> pace_limits_;
   std::vector<RecordedMessageBox> message_boxes_;
+  std::vector<std::string> error_lines_;
   std::vector<RecordedWave> waves_;
 };
 

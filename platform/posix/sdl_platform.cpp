@@ -270,6 +270,10 @@ void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view t
   }
 }
 
+void SdlPlatform::WriteErrorLine(std::string_view line_utf8) {
+  std::cerr << line_utf8 << '\n' << std::flush;
+}
+
 void SdlPlatform::PlayWave(const std::filesystem::path& file, WaveMode mode) {
   audio_.PlayWave(file, mode);
 }

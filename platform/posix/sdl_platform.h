@@ -42,6 +42,7 @@ class SdlPlatform : public Platform {
   // "title: text" on standard error when none can be shown.
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
+  void WriteErrorLine(std::string_view line_utf8) override;
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 

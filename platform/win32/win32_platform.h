@@ -34,6 +34,9 @@ class Win32Platform : public Platform {
   // Owned by the window once there is one, so it stays in front of it.
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
+  // A program of the desktop has no console of its own: the line goes to its standard error
+  // where that leads somewhere, else to the console it was started from, else nowhere.
+  void WriteErrorLine(std::string_view line_utf8) override;
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 

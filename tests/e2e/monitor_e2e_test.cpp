@@ -39,8 +39,10 @@ TEST_F(MonitorWindow, ErrorScreenMatchesTheHeadlessPixelsAndAEndsIt) {
   EXPECT_TRUE(shot.pixels == HeadlessFrame(script))
       << "window written to " << testing::DumpScreen(shot.pixels, "e2e-error-screen");
   EXPECT_TRUE(run.process->Running());  // it waits for A
+  // The screen's words on standard error as it shows, with the line of the jump.
+  EXPECT_EQ(run.folder.Read("output.txt"), "kiv_sce.txt:5: error: ｴﾗｰ!(*init) *nowhereｶﾞ ｱﾘﾏｾﾝ\n");
   display.PressKey(run.window, "z");
-  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(0));
+  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(1));  // a script error is a failure
 }
 
 TEST_F(MonitorWindow, FillMatchesTheHeadlessPixelsAndClosingEndsAtOnce) {

@@ -6,9 +6,9 @@
 # pixels of the golden screens that the headless backend is held to, the zoomed picture each
 # pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
 # whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down
-# and a C choose the second row of a menu; the error screen shows over its fill and Z ends the
-# run; three taps taken in at one look turn three pages, also after the window has lost the
-# keyboard and got it back; a failure gives its box with the last frame behind it, an empty
+# and a C choose the second row of a menu; the error screen shows over its fill, writes its
+# line on standard error and Z ends the run with status 1; three taps taken in at one look turn
+# three pages, also after the window has lost the keyboard and got it back; a failure gives its box with the last frame behind it, an empty
 # save file its box titled with the label; a script that cannot be read gives the failure box,
 # and Return ends the run with status 1.
 set -euo pipefail
@@ -256,7 +256,8 @@ fi
 
 # The error screen of a jump to a missing label: the fill above the message area and the
 # frame's top and bottom borders as the golden error screen has them (the text between is
-# drawn by the system's font), then Z ends the run.
+# drawn by the system's font), and the screen's words with the jump's line on standard error;
+# then Z ends the run with a failure's status.
 write_script '*init' '/fill' '1' '/go' 'nowhere'
 if start_monitor; then
   if settled_grab error; then
@@ -268,7 +269,9 @@ if start_monitor; then
   fi
   kill -0 "$monitor" 2>/dev/null || fail "the error screen did not wait for A"
   xdotool windowfocus --sync "$window" key z
-  expect_end 0 "the error screen"
+  expect_end 1 "the error screen"
+  grep -qF 'kiv_sce.txt:5: error: ｴﾗｰ!(*init) *nowhereｶﾞ ｱﾘﾏｾﾝ' "$work/wine.log" ||
+    fail "the error screen wrote no line naming kiv_sce.txt:5 on standard error"
 fi
 
 # Waits for a box titled $1 (a pattern) other than the monitor's window and sets `box` to it.

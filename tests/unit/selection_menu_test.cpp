@@ -261,7 +261,7 @@ TEST(Menu, MissingTargetLabelShowsTheErrorScreen) {
   run.platform.HoldKeys(100, 110, {Key::Z});
   run.platform.HoldKeys(500, 510, {Key::Z});
   run.platform.SetDeadline(10'000);
-  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.Run(), 1);
   EXPECT_FALSE(run.platform.TimedOut());
   EXPECT_TRUE(SameScreen(run, ReferenceScreen().Frame().ErrorScreen("*init", "*nowhereｶﾞ ｱﾘﾏｾﾝ"),
                          "menu-missing"));
