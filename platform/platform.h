@@ -103,6 +103,8 @@ class Platform {
   virtual void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                           int icon_size) = 0;
   virtual void ShowWindow() = 0;
+  // Gives the open window another caption (the author's reloading on save says so there).
+  virtual void SetWindowTitle(std::string_view title_utf8) = 0;
 
   // Shows the finished back buffer (kWindowWidth x kWindowHeight pixels, row by row) and keeps
   // it to repaint the window whenever the desktop asks, until the next Present.

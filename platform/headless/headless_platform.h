@@ -164,6 +164,7 @@ class HeadlessPlatform : public Platform {
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                   int icon_size) override;
   void ShowWindow() override { shown_ = true; }
+  void SetWindowTitle(std::string_view title_utf8) override { title_ = title_utf8; }
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;

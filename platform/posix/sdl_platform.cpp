@@ -138,6 +138,10 @@ void SdlPlatform::ShowWindow() {
   if (window_) window_->Show();
 }
 
+void SdlPlatform::SetWindowTitle(std::string_view title_utf8) {
+  if (window_) window_->SetTitle(title_utf8);
+}
+
 void SdlPlatform::Present(std::span<const Pixel> pixels) {
   if (window_) window_->Present(pixels);
   // Drawing talks to the display, which may hand over events on the way.

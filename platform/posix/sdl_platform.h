@@ -33,6 +33,7 @@ class SdlPlatform : public Platform {
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                   int icon_size) override;
   void ShowWindow() override;
+  void SetWindowTitle(std::string_view title_utf8) override;
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;

@@ -59,6 +59,10 @@ void Win32Platform::ShowWindow() {
   if (window_) window_->Show();
 }
 
+void Win32Platform::SetWindowTitle(std::string_view title_utf8) {
+  if (window_) window_->SetTitle(title_utf8);
+}
+
 void Win32Platform::Present(std::span<const Pixel> pixels) {
   if (window_) window_->Present(pixels);
 }

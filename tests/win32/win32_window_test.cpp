@@ -69,6 +69,10 @@ TEST_F(Win32PlatformWindow, HasAFixedDrawingAreaItsCaptionAndItsIconAndIsCentred
   wchar_t caption[64] = {};
   GetWindowTextW(window, caption, 64);
   EXPECT_EQ(std::wstring(caption), L"Orvane Duvix Monitor \uFF74\uFF97\uFF70 \u8868\u793A");
+  // A caption given later is converted as the first one was.
+  platform.SetWindowTitle("Orvane Duvix Monitor (reloads on save) 表示");
+  GetWindowTextW(window, caption, 64);
+  EXPECT_EQ(std::wstring(caption), L"Orvane Duvix Monitor (reloads on save) \u8868\u793A");
 
   EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
