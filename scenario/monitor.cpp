@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "common/app_folder.h"
 #include "common/shift_jis.h"
 #include "handheld/mod_duvix.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
+#include "scenario/reload_on_save.h"
 #include "scenario/run_observers.h"
 
 namespace kiv::scenario {
@@ -61,7 +63,7 @@ RunEnd ShowFailure(platform::Platform& platform, RunObserver* observer,
 RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
                RunObserver* observer, const ScreenshotHandler& screenshot,
                handheld::Mod_Duvix::WindowStart window, handheld::GlyphFont*& font,
-               std::optional<handheld::GlyphFont>& own_font) {
+               std::optional<handheld::GlyphFont>& own_font, ReloadOnSave& reload_on_save) {
   std::optional<handheld::Mod_Duvix> duvix;
   std::optional<Module1> interpreter;
   bool reload = false;
@@ -81,6 +83,8 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
       interpreter->Shutdown();
     });
     if (screenshot) duvix->SetScreenshotHandler(screenshot);
+    duvix->SetWatch(&reload_on_save);
+    reload_on_save.RunStarting(platform.GetTickCount());
     duvix->ScreenInit(window);
     interpreter->RunScenario();
   } catch (const ShutdownRequest& request) {
@@ -105,9 +109,13 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
   RunObservers observers;
   observers.Add(observer);
   RunObserver* const listener = observers.Listener();
-  RunEnd end = RunOnce(platform, folder, listener, screenshot, WindowStart::Open, font, own_font);
+  // F6's reloading on save: off at the start, kept as the author sets it across the reloads.
+  ReloadOnSave reload_on_save(platform, InFolder(folder, kScriptFileName));
+  RunEnd end = RunOnce(platform, folder, listener, screenshot, WindowStart::Open, font, own_font,
+                       reload_on_save);
   while (end.reload) {
-    end = RunOnce(platform, folder, listener, screenshot, WindowStart::AlreadyOpen, font, own_font);
+    end = RunOnce(platform, folder, listener, screenshot, WindowStart::AlreadyOpen, font, own_font,
+                  reload_on_save);
   }
   return end.exit_status;
 }

@@ -114,7 +114,7 @@ void Win32Platform::Pace(std::uint32_t longest_ms) {
   // pump, a key change or a waiting press for the next query. The wait would not end for it,
   // being already served, so one turn goes by without sleeping.
   const bool unreported = unreported_.close_requested || unreported_.reload_requested ||
-                          unreported_.screenshot_requested;
+                          unreported_.screenshot_requested || unreported_.watch_toggled;
   if (unreported || unqueried_key_change_) {
     unqueried_key_change_ = false;
     return;

@@ -159,6 +159,19 @@ TEST_F(Win32PlatformWindow, F5AndF12AskTheNextPumpForAReloadAndAScreenshotOnce) 
   EXPECT_FALSE(result.screenshot_requested || result.reload_requested);
 }
 
+// F6 taken in by a query (which serves the window's messages) is for the next pump: the pace
+// before it does not sleep on it.
+TEST_F(Win32PlatformWindow, F6ServedByAQueryReachesTheNextPumpWithoutASleep) {
+  PostKey(window, WM_KEYDOWN, VK_F6, 0x40);
+  PostKey(window, WM_KEYUP, VK_F6, 0x40);
+  EXPECT_FALSE(platform.QueryKey(Key::Z));
+  const std::uint32_t before = platform.GetTickCount();
+  platform.Pace(20000);
+  EXPECT_LT(platform.GetTickCount() - before, 5000u) << "a pace slept with F6 unreported";
+  EXPECT_TRUE(platform.PumpEvents().watch_toggled);
+  EXPECT_FALSE(platform.PumpEvents().watch_toggled);
+}
+
 TEST_F(Win32PlatformWindow, ACloseRequestIsReportedOnceAndTheWindowStays) {
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(platform.PumpEvents().close_requested);
