@@ -215,6 +215,28 @@ TEST_F(MonitorWindow, DownThenAOnAMenuReachesTheSecondChoice) {
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }
 
+// Two taps of Down, each let go at once (far less than the menu's turn of 70 ms: a press that
+// only the first of a turn's two samples sees), each move the cursor one row: C then chooses
+// the third.
+TEST_F(MonitorWindow, TapsShorterThanTheMenusTurnEachMoveTheCursor) {
+  MonitorRun run(display);
+  run.folder.Write(
+      "kiv_sce.txt",
+      ScriptLines({"*init",  "/sel",   "one",    "one",    "two",    "two",    "three", "three",
+                   "*one",   "/fill",  "1",      "/delay", "600000", "*two",   "/fill", "2",
+                   "/delay", "600000", "*three", "/fill",  "3",      "/delay", "600000"}));
+  run.Start();
+  run.SettledCapture();
+  for (int tap = 0; tap < 2; ++tap) {
+    display.TapKey(run.window, "Down", 1);
+    std::this_thread::sleep_for(200ms);
+  }
+  display.PressKey(run.window, "c");
+  EXPECT_TRUE(AllPixels(run.SettledCapture(), 0x000000));
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+}
+
 TEST_F(MonitorWindow, PagesTurnAndTheSaveSlotCarriesSwitchesIntoTheNextRun) {
   const std::string first_script =
       ScriptLines({"*init", "/on", "7", "/go", "page", "*page", "/msg", "一ページ目です。\\n",

@@ -7,11 +7,12 @@
 # pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
 # whatever the zoom; F5 plays the edited script in the same window at its zoom; F6 shows in the
 # caption and plays the script when it is saved, until F6 again; a held Down and a C choose the
-# second row of a menu; the error screen shows over its fill, writes its line on standard error
-# and Z ends the run with status 1; three taps taken in at one look turn three pages, also after
-# the window has lost the keyboard and got it back; a failure gives its box with the last frame
-# behind it, an empty save file its box titled with the label; a script that cannot be read
-# gives the failure box, and Return ends the run with status 1.
+# second row of a menu, two quick taps of Down and a C its third; the error screen shows over
+# its fill, writes its line on standard error and Z ends the run with status 1; three taps taken
+# in at one look turn three pages, also after the window has lost the keyboard and got it back;
+# a failure gives its box with the last frame behind it, an empty save file its box titled with
+# the label; a script that cannot be read gives the failure box, and Return ends the run with
+# status 1.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -284,6 +285,22 @@ if start_monitor; then
   close_monitor "the menu"
 fi
 
+# The same menu: two taps of Down, each let go at once (far quicker than the menu's turn),
+# move the cursor a row each, and C chooses the third row.
+if start_monitor; then
+  settled_grab menu-taps || true
+  xdotool windowfocus --sync "$window" key Down
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key c
+  if settled_grab tapped; then
+    cmp -s "$work/tapped.pgm" <(solid_pgm 256 176 0) ||
+      fail "two taps of Down and C did not choose the third row"
+  fi
+  close_monitor "taps in the menu"
+fi
+
 # The error screen of a jump to a missing label: the fill above the message area and the
 # frame's top and bottom borders as the golden error screen has them (the text between is
 # drawn by the system's font), and the screen's words with the jump's line on standard error;
@@ -376,5 +393,5 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 echo "kiv_moni.exe under wine: its size and zoom, a fill, a picture and its zoom, F12's PNG," \
-  "F5's reload, F6's reload on save, taps at one look, a menu choice, the error screen and the" \
+  "F5's reload, F6's reload on save, taps at one look, menu choices, the error screen and the" \
   "failure box as expected"
