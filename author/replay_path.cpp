@@ -50,13 +50,15 @@ class PathDriver final : public scenario::RunObserver {
     } else if (platform_.TimedOut()) {
       run_.end = PathEnd::TimedOut;
       TakeStop(StopKind::End, ending_label_, ending_line_);
+    } else if (saw_error_screen_) {
+      // The error screen's A ends the run with a failure's status, but without a box: the
+      // screen itself was the report, and its stop is taken.
+      run_.end = PathEnd::ScriptError;
     } else if (exit_status != 0) {
       run_.end = PathEnd::Failure;
       const auto& boxes = platform_.MessageBoxes();
       if (!boxes.empty()) run_.failure = boxes.back().title + ": " + boxes.back().text;
       TakeStop(StopKind::Failure, ending_label_, ending_line_);
-    } else if (saw_error_screen_) {
-      run_.end = PathEnd::ScriptError;
     } else {
       run_.end = PathEnd::Ended;  // its stop was taken where the script ended
     }

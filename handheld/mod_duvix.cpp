@@ -61,7 +61,7 @@ PadBits Mod_Duvix::ReadPad(std::uint32_t longest_wait_ms) {
   // one before; a turn that only pumps in between takes far less.
   const std::uint32_t now = platform_.GetTickCount();
   const bool continues_poll = sampled_ && std::uint32_t(now - last_sample_) <= 1;
-  platform_.Pace(continues_poll ? std::min(longest_wait_ms, music_.MsUntilTick(now)) : 0);
+  platform_.Pace(continues_poll ? std::min(longest_wait_ms, MsUntilDue(now)) : 0);
   if (observer_) observer_->PadSampling();
   PadBits bits = 0;
   for (const auto& [key, bit] : kKeyMap) {
@@ -78,10 +78,10 @@ void Mod_Duvix::WaitMs(std::int32_t ms) {
   // The elapsed time is taken modulo 2^32, so a wait across the clock's wrap lasts as long as
   // any other.
   while (ms > 0 && std::uint32_t(latest - start) < std::uint32_t(ms)) {
-    // Asleep until the wait is over or the music timer is due, whichever comes first; a key
-    // or a close request wakes it earlier, and the pump below serves it.
+    // Asleep until the wait is over or the music timer (or the watch) is due, whichever comes
+    // first; a key or a close request wakes it earlier, and the pump below serves it.
     const std::uint32_t left = std::uint32_t(ms) - std::uint32_t(latest - start);
-    platform_.Pace(std::min(left, music_.MsUntilTick(latest)));
+    platform_.Pace(std::min(left, MsUntilDue(latest)));
     latest = platform_.GetTickCount();
     PumpEvents();
   }
@@ -100,10 +100,19 @@ void Mod_Duvix::PumpEvents() {
   }
   // The journal is told before a reload asked for at the same moment ends the run.
   if (result.journal_requested && journal_handler_) journal_handler_();
+  // Reloading on save goes the way of F5, whatever F5 does.
+  const std::uint32_t now = platform_.GetTickCount();
+  if (watch_ && result.watch_toggled) watch_->Toggle(now);
+  const bool saved = watch_ && watch_->Look(now);
   // Both at once: the clean restart is the one the author meant last.
   if (result.restart_requested && restart_handler_) restart_handler_();
-  if (result.reload_requested && reload_handler_) reload_handler_();
-  music_.Tick(platform_.GetTickCount());
+  if ((result.reload_requested || saved) && reload_handler_) reload_handler_();
+  music_.Tick(now);
+}
+
+std::uint32_t Mod_Duvix::MsUntilDue(std::uint32_t now) const {
+  const std::uint32_t music = music_.MsUntilTick(now);
+  return watch_ ? std::min(music, watch_->MsUntilLook(now)) : music;
 }
 
 }  // namespace kiv::handheld

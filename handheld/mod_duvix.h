@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "handheld/author_watch.h"
 #include "handheld/glyph_font.h"
 #include "handheld/handheld_observer.h"
 #include "handheld/music.h"
@@ -52,13 +53,17 @@ class Mod_Duvix {
     screenshot_handler_ = std::move(handler);
   }
 
+  // What F6 turns on and off, and what the pumps then let look for a reason to reload (which
+  // runs the reload handler, as F5 does); null (the default) for nothing.
+  void SetWatch(AuthorWatch* watch) { watch_ = watch; }
+
   // Who is told of the pad's samplings; null (the default) for nobody.
   void SetObserver(HandheldObserver* observer) { observer_ = observer; }
 
   // The pad as sampled now. A sampling that continues a poll loop first lets time pass until
-  // the desktop has news or the music timer is due, so a loop that polls the pad and pumps
-  // sleeps while nothing happens; `longest_wait_ms` shortens that sleep for a caller with a
-  // rhythm of its own.
+  // the desktop has news or the music timer (or the watch) is due, so a loop that polls the pad
+  // and pumps sleeps while nothing happens; `longest_wait_ms` shortens that sleep for a caller
+  // with a rhythm of its own.
   PadBits ReadPad(std::uint32_t longest_wait_ms = platform::kNoWaitLimit);
   std::uint32_t GetTicks() { return platform_.GetTickCount(); }
   // Waits ms milliseconds, pumping the window's events on every turn; 0 or less returns at once.
@@ -73,6 +78,9 @@ class Mod_Duvix {
   platform::Platform& platform() { return platform_; }
 
  private:
+  // How long from `now` nothing is due inside a pump: the music timer's tick, the watch's look.
+  std::uint32_t MsUntilDue(std::uint32_t now) const;
+
   platform::Platform& platform_;
   std::optional<GlyphFont> own_font_;
   GlyphFont& font_;
@@ -80,6 +88,7 @@ class Mod_Duvix {
   Music music_;
   Pictures pictures_;
   HandheldObserver* observer_ = nullptr;
+  AuthorWatch* watch_ = nullptr;
   std::function<void()> close_handler_;
   std::function<void()> reload_handler_;
   std::function<void()> restart_handler_;

@@ -103,6 +103,8 @@ class Platform {
   virtual void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                           int icon_size) = 0;
   virtual void ShowWindow() = 0;
+  // Gives the open window another caption (the author's reloading on save says so there).
+  virtual void SetWindowTitle(std::string_view title_utf8) = 0;
 
   // Shows the finished back buffer (kWindowWidth x kWindowHeight pixels, row by row) and keeps
   // it to repaint the window whenever the desktop asks, until the next Present.
@@ -128,6 +130,11 @@ class Platform {
 
   virtual void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                               MessageIcon icon) = 0;
+
+  // One line for the person who started the program, where it shows without the window: on
+  // standard error, or on Windows where the program has a console to write to; nowhere when it
+  // has none. `line_utf8` has no line end of its own.
+  virtual void WriteErrorLine(std::string_view line_utf8) = 0;
 
   virtual MusicDevice& Music() = 0;
 

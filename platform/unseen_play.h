@@ -55,6 +55,9 @@ class UnseenPlay final : public Platform {
     desktop_.OpenWindow(title_utf8, icon, icon_size);
   }
   void ShowWindow() override { desktop_.ShowWindow(); }
+  // The caption and the error lines are the author's, not the run's frames: they reach the
+  // desktop while unseen too.
+  void SetWindowTitle(std::string_view title_utf8) override { desktop_.SetWindowTitle(title_utf8); }
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
@@ -62,6 +65,7 @@ class UnseenPlay final : public Platform {
   void Pace(std::uint32_t longest_ms) override;
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
+  void WriteErrorLine(std::string_view line_utf8) override { desktop_.WriteErrorLine(line_utf8); }
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 

@@ -62,7 +62,9 @@ void Module1::JumpToLabel(std::string label) {
   const bool found = !label.empty() && label.front() == '*' && scenario_file_.SeekField(label);
   if (!found) {
     error_detail_ = label + texts::IsMissing();
-    ShowScenarioError();
+    // The search has read to the end: the mistake is where the jump was asked for, or, for
+    // the first jump to "*init", the script's start, where that label belongs.
+    ShowScenarioErrorFor(asked_at ? scenario_file_.LineAt(*asked_at) : 1);
   }
   current_line_ = label;
   current_label_ = std::move(label);

@@ -46,6 +46,8 @@ class Module1 {
   void ReadField();
   void JumpToLabel(std::string label);
   void DrawMessageFrame();
+  // The error screen for ErrorDetail at the field read last; it ends the run with status 1
+  // after A.
   [[noreturn]] void ShowScenarioError();
   // Stops the music and ends the run; files close as the run unwinds. A run that ends on a
   // failure it has shown the player ends with a non-zero `exit_status`.
@@ -84,6 +86,10 @@ class Module1 {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
+  // The error screen, naming `line` of the script in the line it writes for the person who
+  // started the monitor: where the mistake was made (the command of a jump whose label is
+  // missing, not the end of the script its search reached).
+  [[noreturn]] void ShowScenarioErrorFor(int line);
   // One turn of the command loop; true when the loop is to end.
   bool RunOneField();
   // A page's wait for A: 0 for A, or the save (1) or load (2) request held instead.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/app_folder.h"
 #include "common/shift_jis.h"
 #include "handheld/mod_duvix.h"
 #include "platform/unseen_play.h"
@@ -17,6 +18,7 @@
 #include "scenario/journal_recorder.h"
 #include "scenario/module1.h"
 #include "scenario/pad_presses.h"
+#include "scenario/reload_on_save.h"
 #include "scenario/run_observers.h"
 
 namespace kiv::scenario {
@@ -73,6 +75,7 @@ struct RunSetup {
   const ScreenshotHandler& screenshot;
   const std::function<void()>& journal;  // F8
   const RunStart& start;
+  ReloadOnSave& reload_on_save;  // F6
 };
 
 RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
@@ -103,6 +106,8 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
     });
     if (setup.journal) duvix->SetJournalHandler(setup.journal);
     if (setup.screenshot) duvix->SetScreenshotHandler(setup.screenshot);
+    duvix->SetWatch(&setup.reload_on_save);
+    setup.reload_on_save.RunStarting(platform.GetTickCount());
     duvix->ScreenInit(window);
     interpreter->RunScenario(setup.start);
   } catch (const ShutdownRequest& request) {
@@ -159,8 +164,10 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
   };
   player.PlayPresses(session.presses, "--keys");
   WindowStart window = WindowStart::Open;
+  // F6's reloading on save: off at the start, kept as the author sets it across the reloads.
+  ReloadOnSave reload_on_save(desktop, InFolder(folder, kScriptFileName));
   while (true) {
-    const RunSetup setup{observers.Listener(), screenshot, journal, start};
+    const RunSetup setup{observers.Listener(), screenshot, journal, start, reload_on_save};
     const RunEnd end = RunOnce(desktop, folder, setup, window, font, own_font);
     desktop.EndRun();
     window = WindowStart::AlreadyOpen;

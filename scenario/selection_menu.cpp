@@ -68,7 +68,10 @@ void Module1::SelectMenu() {
       }
       break;
     }
-    const handheld::PadBits direction = duvix_.ReadPad(kSampleAtOnce);
+    // The direction is read from both samples together: the first takes in a tap that came
+    // and went since the poll before (the pad reports a press since its last query once), and
+    // the second would no longer see it. A held key reads the same in both.
+    const handheld::PadBits direction = choosing | duvix_.ReadPad(kSampleAtOnce);
     int step = 0;
     if (direction & handheld::PAD_UP) step = -1;
     if (direction & handheld::PAD_DOWN) step = 1;

@@ -51,6 +51,8 @@ void Module1::SetSwitchTold(std::size_t number, std::uint8_t value) {
 void Module1::BranchOnSwitch() {
   ReadField();
   const std::int16_t number = NumberAsInt16(current_line_);
+  // Where the number stands, counted as a line only for an error: counting costs a scan.
+  const std::size_t number_at = scenario_file_.FieldStart().value_or(0);
   // Indexed by the switch's value: entry 1 is the label for "on", entry 0 for "off".
   std::array<std::string, 2> labels;
   ReadField();
@@ -60,7 +62,7 @@ void Module1::BranchOnSwitch() {
   // The range is tested only once all three fields are read.
   if (!IsSwitchNumber(number)) {
     error_detail_ = OutOfRange(number);
-    ShowScenarioError();
+    ShowScenarioErrorFor(scenario_file_.LineAt(number_at));  // the number's line, not a label's
   }
   // Only the selected label is looked up, so a missing label on the other branch goes unnoticed.
   const std::string& target = labels[switches_[std::size_t(number)] == 1 ? 1 : 0];

@@ -146,6 +146,8 @@ class HeadlessPlatform : public Platform {
   std::uint64_t PumpCount() const { return pump_count_; }
   std::uint64_t PaceCount() const { return pace_count_; }
   const std::vector<RecordedMessageBox>& MessageBoxes() const { return message_boxes_; }
+  // Every line written for the person who started the program, in order (UTF-8).
+  const std::vector<std::string>& ErrorLines() const { return error_lines_; }
   const std::vector<RecordedWave>& Waves() const { return waves_; }
   // From the call on, every pace's `longest_ms` is kept with the virtual time it was asked at
   // (ms since start); off by default, as long runs pace millions of times.
@@ -162,6 +164,7 @@ class HeadlessPlatform : public Platform {
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                   int icon_size) override;
   void ShowWindow() override { shown_ = true; }
+  void SetWindowTitle(std::string_view title_utf8) override { title_ = title_utf8; }
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
@@ -174,6 +177,7 @@ class HeadlessPlatform : public Platform {
   void Pace() { Pace(0); }
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
+  void WriteErrorLine(std::string_view line_utf8) override { error_lines_.emplace_back(line_utf8); }
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 
@@ -216,6 +220,7 @@ class HeadlessPlatform : public Platform {
   bool pace_to_next_event_ = false;
   std::vector<PaceLimit> pace_limits_;
   std::vector<RecordedMessageBox> message_boxes_;
+  std::vector<std::string> error_lines_;
   std::vector<RecordedWave> waves_;
 };
 

@@ -138,6 +138,10 @@ void SdlPlatform::ShowWindow() {
   if (window_) window_->Show();
 }
 
+void SdlPlatform::SetWindowTitle(std::string_view title_utf8) {
+  if (window_) window_->SetTitle(title_utf8);
+}
+
 void SdlPlatform::Present(std::span<const Pixel> pixels) {
   if (window_) window_->Present(pixels);
   // Drawing talks to the display, which may hand over events on the way.
@@ -268,6 +272,10 @@ void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view t
   if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), title.c_str(), text.c_str(), parent) != 0) {
     std::cerr << title << ": " << text << '\n';
   }
+}
+
+void SdlPlatform::WriteErrorLine(std::string_view line_utf8) {
+  std::cerr << line_utf8 << '\n' << std::flush;
 }
 
 void SdlPlatform::PlayWave(const std::filesystem::path& file, WaveMode mode) {

@@ -33,6 +33,7 @@ class SdlPlatform : public Platform {
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                   int icon_size) override;
   void ShowWindow() override;
+  void SetWindowTitle(std::string_view title_utf8) override;
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
@@ -42,6 +43,7 @@ class SdlPlatform : public Platform {
   // "title: text" on standard error when none can be shown.
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
+  void WriteErrorLine(std::string_view line_utf8) override;
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 

@@ -47,6 +47,10 @@ void SdlWindow::Show() {
   Repaint();
 }
 
+void SdlWindow::SetTitle(std::string_view title_utf8) {
+  SDL_SetWindowTitle(window_.get(), std::string(title_utf8).c_str());
+}
+
 void SdlWindow::Present(std::span<const Pixel> pixels) {
   std::copy_n(pixels.begin(), std::min(pixels.size(), frame_.size()), frame_.begin());
   if (zoom_ > 1) ZoomFrame(frame_, zoom_, zoomed_);

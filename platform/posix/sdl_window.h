@@ -25,6 +25,7 @@ class SdlWindow {
   std::uint32_t Id() const { return SDL_GetWindowID(window_.get()); }
 
   void Show();
+  void SetTitle(std::string_view title_utf8);
   void Present(std::span<const Pixel> pixels);
   // Shows the kept frame again, on a fresh surface if the old one was lost.
   void Repaint();

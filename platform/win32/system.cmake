@@ -22,8 +22,9 @@ target_sources(kiv_platform PRIVATE ${here}/file_kind_win32.cpp ${here}/file_rea
                ${here}/system_reason_win32.cpp)
 target_link_libraries(kiv_platform PRIVATE gdi32)
 
-add_library(kiv_desktop STATIC ${here}/mci_music.cpp ${here}/win32_keys.cpp
-            ${here}/win32_platform.cpp ${here}/win32_window.cpp)
+# The console report: the monitor's line for a script error goes where the encoder's goes.
+add_library(kiv_desktop STATIC ${here}/console_report_win32.cpp ${here}/mci_music.cpp
+            ${here}/win32_keys.cpp ${here}/win32_platform.cpp ${here}/win32_window.cpp)
 target_link_libraries(kiv_desktop PUBLIC kiv_platform winmm gdi32 user32)
 
 # The monitor and the encoder are programs of the desktop: no console window opens with them.

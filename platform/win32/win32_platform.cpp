@@ -3,6 +3,9 @@
 // After <windows.h>, which they need.
 #include <mmsystem.h>
 
+#include <string>
+
+#include "platform/win32/console_report.h"
 #include "platform/win32/wide_text.h"
 
 namespace kiv::platform {
@@ -54,6 +57,10 @@ void Win32Platform::OpenWindow(std::string_view title_utf8, std::span<const Icon
 
 void Win32Platform::ShowWindow() {
   if (window_) window_->Show();
+}
+
+void Win32Platform::SetWindowTitle(std::string_view title_utf8) {
+  if (window_) window_->SetTitle(title_utf8);
 }
 
 void Win32Platform::Present(std::span<const Pixel> pixels) {
@@ -127,6 +134,10 @@ void Win32Platform::ShowMessageBox(std::string_view title_utf8, std::string_view
   const std::wstring text = WideFromUtf8(text_utf8);
   MessageBoxW(WindowHandle(), text.c_str(), title.c_str(),
               MB_OK | MB_SETFOREGROUND | MessageBoxIcon(icon));
+}
+
+void Win32Platform::WriteErrorLine(std::string_view line_utf8) {
+  apps::ReportOnConsole(std::string(line_utf8) + "\r\n", apps::ReportStream::Error);
 }
 
 void Win32Platform::PlayWave(const std::filesystem::path& file, WaveMode mode) {

@@ -26,6 +26,7 @@ class Win32Platform : public Platform {
   void OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                   int icon_size) override;
   void ShowWindow() override;
+  void SetWindowTitle(std::string_view title_utf8) override;
   void Present(std::span<const Pixel> pixels) override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
@@ -34,6 +35,9 @@ class Win32Platform : public Platform {
   // Owned by the window once there is one, so it stays in front of it.
   void ShowMessageBox(std::string_view title_utf8, std::string_view text_utf8,
                       MessageIcon icon) override;
+  // A program of the desktop has no console of its own: the line goes to its standard error
+  // where that leads somewhere, else to the console it was started from, else nowhere.
+  void WriteErrorLine(std::string_view line_utf8) override;
   MusicDevice& Music() override { return music_; }
   void PlayWave(const std::filesystem::path& file, WaveMode mode) override;
 

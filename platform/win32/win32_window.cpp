@@ -146,6 +146,10 @@ void Win32Window::Show() {
   UpdateWindow(window_);
 }
 
+void Win32Window::SetTitle(std::string_view title_utf8) {
+  SetWindowTextW(window_, WideFromUtf8(title_utf8).c_str());
+}
+
 void Win32Window::Present(std::span<const Pixel> pixels) {
   std::copy_n(pixels.begin(), std::min(pixels.size(), frame_.size()), frame_.begin());
   if (!IsWindowVisible(window_)) return;

@@ -35,6 +35,7 @@ class Win32Window {
   // Shows the window centred on the work area of its screen, in front, with the kept frame.
   void Show();
   void Present(std::span<const Pixel> pixels);
+  void SetTitle(std::string_view title_utf8);
   News TakeNews();
   // 1, 2 or 3: how many window pixels across one pixel of the back buffer takes.
   int Zoom() const { return zoom_; }

@@ -1,5 +1,6 @@
 // The author's keys in the real monitor window: F2 zooms the window, F12 writes a PNG of the
-// screen beside the script, F5 plays the edited script again in the same window.
+// screen beside the script, F5 plays the edited script again in the same window, F6 plays it
+// whenever it is saved.
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,39 @@ TEST_F(AuthorKeysWindow, F5PlaysTheEditedScriptInTheSameWindowAtItsZoom) {
   EXPECT_TRUE(run.process->Running());
   display.PressKey(run.window, "z");
   EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(0));
+}
+
+// F6 in the real window: the caption says so while it is on, a saved script plays without
+// a key, and after F6 again a save is left alone.
+TEST_F(AuthorKeysWindow, F6ReloadsTheSavedScriptAndTheCaptionSaysSo) {
+  MonitorRun run(display);
+  const std::string first = ScriptLines({"*init", "/fill", "1", "/delay", "600000"});
+  run.folder.Write("kiv_sce.txt", first);
+  run.Start();
+  ASSERT_TRUE(run.SettledCapture().pixels == HeadlessFrame(first));
+
+  display.PressKey(run.window, "F6");
+  EXPECT_EQ(display.FindTopLevelWindow("Orvane Duvix Monitor (reloads on save)", 5s),
+            std::optional<unsigned long>(run.window));
+  const std::string saved = ScriptLines({"*init", "/fill", "2", "/delay", "600000"});
+  run.folder.Write("kiv_sce.txt", saved);
+  // Looked at once a second, played once two looks agree.
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  Screenshot shown = run.SettledCapture();
+  while (shown.pixels != HeadlessFrame(saved) && std::chrono::steady_clock::now() < deadline) {
+    shown = run.SettledCapture();
+  }
+  EXPECT_TRUE(shown.pixels == HeadlessFrame(saved))
+      << "window written to " << testing::DumpScreen(shown.pixels, "e2e-reload-on-save");
+
+  display.PressKey(run.window, "F6");
+  EXPECT_EQ(display.FindTopLevelWindow(kMonitorTitle, 5s),
+            std::optional<unsigned long>(run.window));
+  run.folder.Write("kiv_sce.txt", ScriptLines({"*init", "/fill", "3", "/delay", "600000"}));
+  std::this_thread::sleep_for(3s);
+  EXPECT_TRUE(run.SettledCapture().pixels == HeadlessFrame(saved)) << "reloaded while off";
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ TEST_F(MonitorWindow, ErrorScreenMatchesTheHeadlessPixelsAndAEndsIt) {
   EXPECT_TRUE(shot.pixels == HeadlessFrame(script))
       << "window written to " << testing::DumpScreen(shot.pixels, "e2e-error-screen");
   EXPECT_TRUE(run.process->Running());  // it waits for A
+  // The screen's words on standard error as it shows, with the line of the jump.
+  EXPECT_EQ(run.folder.Read("output.txt"), "kiv_sce.txt:5: error: ｴﾗｰ!(*init) *nowhereｶﾞ ｱﾘﾏｾﾝ\n");
   display.PressKey(run.window, "z");
-  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(0));
+  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(1));  // a script error is a failure
 }
 
 TEST_F(MonitorWindow, FillMatchesTheHeadlessPixelsAndClosingEndsAtOnce) {
@@ -209,6 +211,28 @@ TEST_F(MonitorWindow, DownThenAOnAMenuReachesTheSecondChoice) {
   ASSERT_TRUE(cursor_on_second_row());
   display.PressKey(run.window, "c");
   EXPECT_TRUE(AllPixels(run.SettledCapture(), 0x555555));
+  display.RequestClose(run.window);
+  EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
+}
+
+// Two taps of Down, each let go at once (far less than the menu's turn of 70 ms: a press that
+// only the first of a turn's two samples sees), each move the cursor one row: C then chooses
+// the third.
+TEST_F(MonitorWindow, TapsShorterThanTheMenusTurnEachMoveTheCursor) {
+  MonitorRun run(display);
+  run.folder.Write(
+      "kiv_sce.txt",
+      ScriptLines({"*init",  "/sel",   "one",    "one",    "two",    "two",    "three", "three",
+                   "*one",   "/fill",  "1",      "/delay", "600000", "*two",   "/fill", "2",
+                   "/delay", "600000", "*three", "/fill",  "3",      "/delay", "600000"}));
+  run.Start();
+  run.SettledCapture();
+  for (int tap = 0; tap < 2; ++tap) {
+    display.TapKey(run.window, "Down", 1);
+    std::this_thread::sleep_for(200ms);
+  }
+  display.PressKey(run.window, "c");
+  EXPECT_TRUE(AllPixels(run.SettledCapture(), 0x000000));
   display.RequestClose(run.window);
   EXPECT_EQ(run.process->WaitFor(3s), std::optional<int>(0));
 }

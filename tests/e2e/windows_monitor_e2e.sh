@@ -5,12 +5,14 @@
 # Its drawing area is 256 x 176 and F2 zooms it to 512 x 352; a fill and a picture show the
 # pixels of the golden screens that the headless backend is held to, the zoomed picture each
 # pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
-# whatever the zoom; F5 plays the edited script in the same window at its zoom; a held Down
-# and a C choose the second row of a menu; the error screen shows over its fill and Z ends the
-# run; three taps taken in at one look turn three pages, also after the window has lost the
-# keyboard and got it back; a failure gives its box with the last frame behind it, an empty
-# save file its box titled with the label; a script that cannot be read gives the failure box,
-# and Return ends the run with status 1.
+# whatever the zoom; F5 plays the edited script in the same window at its zoom; F6 shows in the
+# caption and plays the script when it is saved, until F6 again; a held Down and a C choose the
+# second row of a menu, two quick taps of Down and a C its third; the error screen shows over
+# its fill, writes its line on standard error and Z ends the run with status 1; three taps taken
+# in at one look turn three pages, also after the window has lost the keyboard and got it back;
+# a failure gives its box with the last frame behind it, an empty save file its box titled with
+# the label; a script that cannot be read gives the failure box, and Return ends the run with
+# status 1.
 set -euo pipefail
 
 exe=$(realpath "$1")
@@ -148,6 +150,35 @@ if start_monitor; then
   close_monitor "a close request after F5"
 fi
 
+# F6: the caption says that the monitor reloads on save, and the script saved with another
+# fill plays without a key; after F6 again the caption is the monitor's own and a save is left
+# alone.
+write_script '*init' '/fill' '1' '/delay' '600000'
+if start_monitor; then
+  settled_grab watch-start || true
+  xdotool windowfocus --sync "$window" key F6
+  watching=""
+  for _ in $(seq 50); do
+    watching=$(xdotool search --onlyvisible --name '^Orvane Duvix Monitor \(reloads on save\)$' || true)
+    [ -n "$watching" ] && break
+    sleep 0.1
+  done
+  [ "$watching" = "$window" ] || fail "after F6 the caption does not say that it reloads on save"
+  write_script '*init' '/fill' '2' '/delay' '600000'
+  solid_pgm 256 176 85 >"$work/saved.pgm"
+  grab_until watch-saved "$work/saved.pgm" || grab_until watch-saved "$work/saved.pgm" ||
+    fail "with F6 on, the saved script's dark grey does not show"
+  xdotool windowfocus --sync "$window" key F6
+  sleep 0.5
+  [ "$(xdotool search --onlyvisible --name "$title" | paste -sd ' ')" = "$window" ] ||
+    fail "after F6 again the caption is not Orvane Duvix Monitor"
+  write_script '*init' '/fill' '3' '/delay' '600000'
+  sleep 3
+  settled_grab watch-off && { cmp -s "$work/watch-off.pgm" "$work/saved.pgm" ||
+    fail "with F6 off again, a save was reloaded"; }
+  close_monitor "F6's reloading on save"
+fi
+
 # A picture: the golden screen of the picture case, pixel for pixel; zoomed by F2, each pixel
 # a block of four; and F12's PNG of it beside the script, of the screen and not of the zoom.
 "$pixels_to_bmp" "$screens/picture/scene.pixels" "$folder/scene.bmp"
@@ -254,9 +285,26 @@ if start_monitor; then
   close_monitor "the menu"
 fi
 
+# The same menu: two taps of Down, each let go at once (far quicker than the menu's turn),
+# move the cursor a row each, and C chooses the third row.
+if start_monitor; then
+  settled_grab menu-taps || true
+  xdotool windowfocus --sync "$window" key Down
+  sleep 0.2
+  xdotool key Down
+  sleep 0.2
+  xdotool key c
+  if settled_grab tapped; then
+    cmp -s "$work/tapped.pgm" <(solid_pgm 256 176 0) ||
+      fail "two taps of Down and C did not choose the third row"
+  fi
+  close_monitor "taps in the menu"
+fi
+
 # The error screen of a jump to a missing label: the fill above the message area and the
 # frame's top and bottom borders as the golden error screen has them (the text between is
-# drawn by the system's font), then Z ends the run.
+# drawn by the system's font), and the screen's words with the jump's line on standard error;
+# then Z ends the run with a failure's status.
 write_script '*init' '/fill' '1' '/go' 'nowhere'
 if start_monitor; then
   if settled_grab error; then
@@ -268,7 +316,9 @@ if start_monitor; then
   fi
   kill -0 "$monitor" 2>/dev/null || fail "the error screen did not wait for A"
   xdotool windowfocus --sync "$window" key z
-  expect_end 0 "the error screen"
+  expect_end 1 "the error screen"
+  grep -qF 'kiv_sce.txt:5: error: ｴﾗｰ!(*init) *nowhereｶﾞ ｱﾘﾏｾﾝ' "$work/wine.log" ||
+    fail "the error screen wrote no line naming kiv_sce.txt:5 on standard error"
 fi
 
 # Waits for a box titled $1 (a pattern) other than the monitor's window and sets `box` to it.
@@ -343,4 +393,5 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 echo "kiv_moni.exe under wine: its size and zoom, a fill, a picture and its zoom, F12's PNG," \
-  "F5's reload, taps at one look, a menu choice, the error screen and the failure box as expected"
+  "F5's reload, F6's reload on save, taps at one look, menu choices, the error screen and the" \
+  "failure box as expected"

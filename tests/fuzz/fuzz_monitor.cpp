@@ -121,9 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (platform.PumpCount() > kPumpLimit || platform.Clock().Elapsed() > kDeadlineMs + 4) {
     Violated("the run went on past its bounds");
   }
-  // Failures end the run with a non-zero status after telling the player once: an uncaught
-  // failure in an error box, a save that cannot be loaded in a warning box.
+  // Failures end the run with a non-zero status after telling the player once: a script
+  // error on the error screen with its one line (status 1 after A, 0 when closed there), an
+  // uncaught failure in an error box, a save that cannot be loaded in a warning box.
   const std::size_t boxes = platform.MessageBoxes().size();
+  const std::size_t lines = platform.ErrorLines().size();
+  if (lines > 1) Violated("the error screen wrote more than one line");
+  if (lines == 1) {
+    if (boxes != 0) Violated("a run that showed the error screen also showed a message box");
+    if (status != 0 && status != 1) Violated("the error screen ended with another status");
+    return 0;
+  }
   if (status != 0 && boxes != 1) Violated("a failed run did not show exactly one message box");
   if (status == 0 && boxes != 0) Violated("a run that ended cleanly showed a message box");
   return 0;

@@ -262,12 +262,15 @@ TEST(LoadData, WithoutASaveShowsTheErrorScreenUntilA) {
   Press(run, 300, kA);
   run.platform.SetDeadline(20000);
   run.Run();
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
   EXPECT_FALSE(run.platform.CloseDelivered());
   EXPECT_TRUE(run.platform.MessageBoxes().empty());
   EXPECT_TRUE(
       SameScreen(run, ReferenceScreen().Fill(1).Frame().ErrorScreen("*ﾛｰﾄﾞ前", "ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ"),
                  "no-save"));
+  // The line of the page whose wait asked for the load.
+  EXPECT_EQ(run.platform.ErrorLines(),
+            std::vector<std::string>{"kiv_sce.txt:5: error: ｴﾗｰ!(*ﾛｰﾄﾞ前) ｾｰﾌﾞﾃﾞｰﾀｶﾞ ｱﾘﾏｾﾝ"});
 }
 
 // Anything that is not a complete save ends the run with a warning box titled by the label,
@@ -354,7 +357,7 @@ TEST(LoadData, ASavedLabelTheScriptNoLongerHoldsEndsOnTheJumpsErrorScreen) {
     }
     run.platform.SetDeadline(20000);
     run.Run();
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, at_notice ? 0 : 1);
     EXPECT_EQ(run.platform.CloseDelivered(), at_notice);
     EXPECT_TRUE(run.platform.MessageBoxes().empty());
     if (at_notice) {

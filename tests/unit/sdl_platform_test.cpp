@@ -80,6 +80,11 @@ TEST_F(SdlPlatformTest, TheWindowHasAFixedDrawingAreaAndItsTitle) {
   EXPECT_EQ(w * 1000 + h, kWindowWidth * 1000 + kWindowHeight);
   SDL_GetWindowMaximumSize(window_, &w, &h);
   EXPECT_EQ(w * 1000 + h, kWindowWidth * 1000 + kWindowHeight);
+  // A caption given later, in UTF-8, and the first one back.
+  platform_.SetWindowTitle("Orvane Duvix Monitor (reloads on save) 表示");
+  EXPECT_STREQ(SDL_GetWindowTitle(window_), "Orvane Duvix Monitor (reloads on save) 表示");
+  platform_.SetWindowTitle("Orvane Duvix Monitor");
+  EXPECT_STREQ(SDL_GetWindowTitle(window_), "Orvane Duvix Monitor");
 }
 
 TEST_F(SdlPlatformTest, ShowsThePresentedFrameAndPaintsItAgainWhenExposed) {

@@ -165,6 +165,26 @@ TEST(Menu, HeldDownMovesOneRowPerPoll) {
   }
 }
 
+// A tap of 30 ms falls inside one poll's wait: the poll after it finds it in its first
+// sample only, and still moves the cursor, once.
+TEST(Menu, ATapShorterThanAPollMovesTheCursorOnce) {
+  struct Tap {
+    Key key;
+    int row;  // where the cursor then stands
+  };
+  for (const Tap& tap : {Tap{Key::Down, 1}, Tap{Key::Up, 2}}) {
+    ScenarioRun run;
+    run.WriteScript(MenuScript(3));
+    const std::uint64_t wait_from = PollAt(1) + 2;
+    run.platform.HoldKeys(wait_from + 20, wait_from + 50, {tap.key});
+    run.platform.RequestCloseAt(PollAt(3) + 30);
+    EXPECT_EQ(run.Run(), 0);
+    ReferenceScreen expected;
+    EXPECT_TRUE(SameScreen(run, MenuPicture(expected, kTexts, {0, tap.row}),
+                           "menu-tap" + std::to_string(tap.row)));
+  }
+}
+
 TEST(Menu, AHeldWhenItOpensChoosesNothingUntilEveryKeyIsReleased) {
   {
     ScenarioRun run;
@@ -241,7 +261,7 @@ TEST(Menu, MissingTargetLabelShowsTheErrorScreen) {
   run.platform.HoldKeys(100, 110, {Key::Z});
   run.platform.HoldKeys(500, 510, {Key::Z});
   run.platform.SetDeadline(10'000);
-  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(run.Run(), 1);
   EXPECT_FALSE(run.platform.TimedOut());
   EXPECT_TRUE(SameScreen(run, ReferenceScreen().Frame().ErrorScreen("*init", "*nowhereｶﾞ ｱﾘﾏｾﾝ"),
                          "menu-missing"));

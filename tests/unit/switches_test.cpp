@@ -85,36 +85,43 @@ TEST(Branches, JumpBySwitchOrGoOnForNoJump) {
 }
 
 struct ErrorCase {
-  std::vector<std::string> body;  // after "*init"
+  std::vector<std::string> body;  // after "*init", from line 8 on
   std::string label;
   std::string detail;
+  int line;  // the line the error names
 };
 
 TEST(SwitchErrors, ShowTheErrorScreen) {
   const std::string range = "ﾊ ﾊﾝｲｶﾞｲﾃﾞｽ";
   const std::vector<ErrorCase> cases = {
-      {{"/on,128"}, "*init", "ｽｲｯﾁNo.128" + range},
-      {{"/on,-1"}, "*init", "ｽｲｯﾁNo.-1" + range},
-      {{"/off,32767"}, "*init", "ｽｲｯﾁNo.32767" + range},
-      {{"/off,-32768"}, "*init", "ｽｲｯﾁNo.-32768" + range},
-      {{"/on,127.5"}, "*init", "ｽｲｯﾁNo.128" + range},
+      {{"/on,128"}, "*init", "ｽｲｯﾁNo.128" + range, 8},
+      {{"/on,-1"}, "*init", "ｽｲｯﾁNo.-1" + range, 8},
+      {{"/off,32767"}, "*init", "ｽｲｯﾁNo.32767" + range, 8},
+      {{"/off,-32768"}, "*init", "ｽｲｯﾁNo.-32768" + range, 8},
+      {{"/on,127.5"}, "*init", "ｽｲｯﾁNo.128" + range, 8},
       // The range is tested before any label is looked up.
-      {{"/if,128,nowhere,elsewhere"}, "*init", "ｽｲｯﾁNo.128" + range},
-      {{"*here", "/iff,-1,on,off"}, "*here", "ｽｲｯﾁNo.-1" + range},
-      {{"/on,7", "/if,7,nowhere,off"}, "*init", "*nowhereｶﾞ ｱﾘﾏｾﾝ"},
+      {{"/if,128,nowhere,elsewhere"}, "*init", "ｽｲｯﾁNo.128" + range, 8},
+      {{"*here", "/iff,-1,on,off"}, "*here", "ｽｲｯﾁNo.-1" + range, 9},
+      // The error names the number's line, though the labels after it were read too.
+      {{"/if", "128", "nowhere", "elsewhere"}, "*init", "ｽｲｯﾁNo.128" + range, 9},
+      {{"/on,7", "/if,7,nowhere,off"}, "*init", "*nowhereｶﾞ ｱﾘﾏｾﾝ", 9},
       // A branch that does not jump leaves the current label as it was.
-      {{"*here", "/if,7,on,//", "/on,200"}, "*here", "ｽｲｯﾁNo.200" + range},
+      {{"*here", "/if,7,on,//", "/on,200"}, "*here", "ｽｲｯﾁNo.200" + range, 10},
   };
   for (const ErrorCase& error : cases) {
     ScenarioRun run;
     run.WriteScript(ScriptLines(WithTargets("on", "off", error.body)));
     run.platform.HoldKeys(100, 110, {Key::Z});
     run.platform.SetDeadline(10'000);
-    EXPECT_EQ(run.Run(), 0) << error.body.back();
+    EXPECT_EQ(run.Run(), 1) << error.body.back();
     EXPECT_FALSE(run.platform.TimedOut()) << error.body.back();
     EXPECT_TRUE(run.platform.MessageBoxes().empty()) << error.body.back();
     EXPECT_TRUE(SameScreen(run, ReferenceScreen().Frame().ErrorScreen(error.label, error.detail),
                            "switch-error"))
+        << error.body.back();
+    EXPECT_EQ(run.platform.ErrorLines(),
+              std::vector<std::string>{"kiv_sce.txt:" + std::to_string(error.line) +
+                                       ": error: ｴﾗｰ!(" + error.label + ") " + error.detail})
         << error.body.back();
   }
 }

@@ -69,6 +69,10 @@ TEST_F(Win32PlatformWindow, HasAFixedDrawingAreaItsCaptionAndItsIconAndIsCentred
   wchar_t caption[64] = {};
   GetWindowTextW(window, caption, 64);
   EXPECT_EQ(std::wstring(caption), L"Orvane Duvix Monitor \uFF74\uFF97\uFF70 \u8868\u793A");
+  // A caption given later is converted as the first one was.
+  platform.SetWindowTitle("Orvane Duvix Monitor (reloads on save) 表示");
+  GetWindowTextW(window, caption, 64);
+  EXPECT_EQ(std::wstring(caption), L"Orvane Duvix Monitor (reloads on save) \u8868\u793A");
 
   EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
   EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
@@ -186,6 +190,19 @@ TEST_F(Win32PlatformWindow, AnAuthorKeyServedByAQueryKeepsThePaceBeforeThePumpAw
   GetKeyboardState(keyboard);
   keyboard[VK_SHIFT] = 0;
   SetKeyboardState(keyboard);
+}
+
+// F6 taken in by a query (which serves the window's messages) is for the next pump: the pace
+// before it does not sleep on it.
+TEST_F(Win32PlatformWindow, F6ServedByAQueryReachesTheNextPumpWithoutASleep) {
+  PostKey(window, WM_KEYDOWN, VK_F6, 0x40);
+  PostKey(window, WM_KEYUP, VK_F6, 0x40);
+  EXPECT_FALSE(platform.QueryKey(Key::Z));
+  const std::uint32_t before = platform.GetTickCount();
+  platform.Pace(20000);
+  EXPECT_LT(platform.GetTickCount() - before, 5000u) << "a pace slept with F6 unreported";
+  EXPECT_TRUE(platform.PumpEvents().watch_toggled);
+  EXPECT_FALSE(platform.PumpEvents().watch_toggled);
 }
 
 TEST_F(Win32PlatformWindow, ACloseRequestIsReportedOnceAndTheWindowStays) {
