@@ -98,6 +98,9 @@ void Mod_Duvix::PumpEvents() {
   if (result.screenshot_requested && screenshot_handler_) {
     screenshot_handler_(screen_.BackBuffer().pixels);
   }
+  // The panel keeps up with the run at the pumps the run makes anyway (at least once a second,
+  // for the music check), so that the author's looking changes nothing of the run's pace.
+  if (panel_) panel_->Serve(result.inspector_toggled, platform_.GetTickCount());
   // Until the reload plays back to where the author stood, a restart is a reload.
   if ((result.reload_requested || result.restart_requested) && reload_handler_) reload_handler_();
   music_.Tick(platform_.GetTickCount());

@@ -9,6 +9,7 @@
 #include "common/shift_jis.h"
 #include "handheld/mod_duvix.h"
 #include "scenario/failures.h"
+#include "scenario/inspector.h"
 #include "scenario/module1.h"
 #include "scenario/run_observers.h"
 
@@ -61,13 +62,15 @@ RunEnd ShowFailure(platform::Platform& platform, RunObserver* observer,
 RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
                RunObserver* observer, const ScreenshotHandler& screenshot,
                handheld::Mod_Duvix::WindowStart window, handheld::GlyphFont*& font,
-               std::optional<handheld::GlyphFont>& own_font) {
+               std::optional<handheld::GlyphFont>& own_font, Inspector& inspector) {
   std::optional<handheld::Mod_Duvix> duvix;
   std::optional<Module1> interpreter;
   bool reload = false;
   try {
     if (font == nullptr) font = &own_font.emplace();
     duvix.emplace(platform, folder, *font);
+    inspector.SetFont(font);
+    duvix->SetAuthorPanel(&inspector);
     interpreter.emplace(*duvix, folder);
     if (observer) {
       duvix->SetObserver(observer);
@@ -103,11 +106,15 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
   std::optional<handheld::GlyphFont> own_font;
   // Every listener of the runs: the monitor's own author features beside the caller's.
   RunObservers observers;
+  Inspector inspector(platform);
+  observers.Add(&inspector);
   observers.Add(observer);
   RunObserver* const listener = observers.Listener();
-  RunEnd end = RunOnce(platform, folder, listener, screenshot, WindowStart::Open, font, own_font);
+  RunEnd end =
+      RunOnce(platform, folder, listener, screenshot, WindowStart::Open, font, own_font, inspector);
   while (end.reload) {
-    end = RunOnce(platform, folder, listener, screenshot, WindowStart::AlreadyOpen, font, own_font);
+    end = RunOnce(platform, folder, listener, screenshot, WindowStart::AlreadyOpen, font, own_font,
+                  inspector);
   }
   return end.exit_status;
 }

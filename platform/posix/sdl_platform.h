@@ -34,6 +34,8 @@ class SdlPlatform : public Platform {
                   int icon_size) override;
   void ShowWindow() override;
   void Present(std::span<const Pixel> pixels) override;
+  void PresentPanel(std::span<const Pixel> pixels) override;
+  void HidePanel() override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override;
