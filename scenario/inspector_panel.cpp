@@ -25,6 +25,8 @@ constexpr int kTextPoints = 13;
 constexpr int kTextAdvance = 8;  // a half-width character; a full-width one takes twice that
 constexpr int kRowHeight = 17;
 constexpr int kTextLeft = 5;
+constexpr int kTextTop = 1;
+constexpr int kValueLeft = kTextLeft + 10 * kTextAdvance;  // past the longest name
 constexpr int kAxisPoints = 7;
 constexpr int kAxisAdvance = 5;
 
@@ -42,12 +44,12 @@ int Letter(Surface& panel, handheld::GlyphFont& font, std::string_view text, int
   return x;
 }
 
-// A row: its name in grey, then its value in black.
+// A row: its name in grey, then its value in black, in a column of their own.
 void Row(Surface& panel, handheld::GlyphFont& font, int row, std::string_view name,
          std::string_view value) {
-  const int top = row * kRowHeight;
-  const int x = Letter(panel, font, name, kTextLeft, top, kTextPoints, kTextAdvance, kQuiet);
-  Letter(panel, font, value, x + kTextAdvance / 2, top, kTextPoints, kTextAdvance, kInk);
+  const int top = kTextTop + row * kRowHeight;
+  Letter(panel, font, name, kTextLeft, top, kTextPoints, kTextAdvance, kQuiet);
+  Letter(panel, font, value, kValueLeft, top, kTextPoints, kTextAdvance, kInk);
 }
 
 std::string WaitText(const std::optional<InspectorView::Wait>& wait) {
@@ -133,15 +135,18 @@ handheld::Surface DrawInspectorPanel(const InspectorView& view, handheld::GlyphF
   const std::string line = view.line > 0 ? "line " + std::to_string(view.line) : "";
   const int line_left = platform::kPanelWidth - 3 - int(line.size()) * kTextAdvance;
   Letter(panel, font, view.label.empty() ? std::string_view("-") : std::string_view(view.label),
-         kTextLeft, 0, kTextPoints, kTextAdvance, kInk, line_left - kTextAdvance);
-  Letter(panel, font, line, line_left, 0, kTextPoints, kTextAdvance, kQuiet);
+         kTextLeft, kTextTop, kTextPoints, kTextAdvance, kInk, line_left - kTextAdvance);
+  Letter(panel, font, line, line_left, kTextTop, kTextPoints, kTextAdvance, kQuiet);
 
   Row(panel, font, 1, "Waits for", WaitText(view.wait));
   std::string music = view.music.empty() ? std::string("-") : view.music;
-  if (view.music_state != MusicState::None) music += " ";
-  Row(panel, font, 2, "Music", music + std::string(MusicStateText(view.music_state)));
+  if (view.music_state != MusicState::None) {
+    music += " (" + std::string(MusicStateText(view.music_state)) + ")";
+  }
+  Row(panel, font, 2, "Music", music);
   Row(panel, font, 3, "Picture", view.picture.empty() ? std::string("-") : view.picture);
-  Row(panel, font, 4, "Journal", std::to_string(view.journal_waits) + " waits");
+  Row(panel, font, 4, "Journal",
+      std::to_string(view.journal_waits) + (view.journal_waits == 1 ? " wait" : " waits"));
 
   SwitchGrid(panel, font, view);
   return panel;
