@@ -43,15 +43,24 @@ void Inspector::Serve(bool toggled, std::uint32_t now) {
   const std::uint32_t since = std::uint32_t(now - drawn_at_);
   // A run that pumps at every command is drawn at most once a frame; what it leaves pending
   // shows at the next pump, or at once when it begins to wait.
-  if (!toggled && since < (changed_ ? kFrameMs : kRefreshMs)) return;
+  const bool faded = fade_at_ && std::int32_t(now - *fade_at_) >= 0;
+  if (!toggled && !faded && since < (changed_ ? kFrameMs : kRefreshMs)) return;
   Draw(now);
 }
 
 void Inspector::Draw(std::uint32_t now) {
   if (!shown_ || font_ == nullptr) return;
-  platform_.PresentPanel(DrawInspectorPanel(View(now), *font_).pixels);
+  const InspectorView view = View(now);
+  platform_.PresentPanel(DrawInspectorPanel(view, *font_).pixels);
   changed_ = false;
   drawn_at_ = now;
+  // The first mark to go, which the first pump from then on takes away.
+  fade_at_.reset();
+  for (std::size_t number = 0; number < kSwitchCount; ++number) {
+    if (!view.recently_changed[number]) continue;
+    const std::uint32_t fade = changed_at_[number] + kChangeMarkMs;
+    if (!fade_at_ || std::int32_t(fade - *fade_at_) < 0) fade_at_ = fade;
+  }
 }
 
 void Inspector::Follow(const Module1& run) {

@@ -5,13 +5,14 @@
 // learns everything from the run's observer and from the music device's own answer, so the
 // scenario's frames, pace and pad are the same whether the panel is shown or not: it draws on a
 // surface of its own, never the back buffer, and sets no wake of its own (a switch's mark
-// fades at the first pump after its second, and the monitor pumps at least once a second).
+// goes at the first pump after its second, and the monitor pumps at least once a second).
 // It outlives the runs of a reload: a panel that is shown stays shown for the new run.
 
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "handheld/author_panel.h"
@@ -72,6 +73,7 @@ class Inspector final : public RunObserver, public handheld::AuthorPanel {
   bool shown_ = false;
   bool changed_ = true;  // something the panel shows changed since it was drawn
   std::uint32_t drawn_at_ = 0;
+  std::optional<std::uint32_t> fade_at_;  // when the first mark shown is due to go
 };
 
 }  // namespace kiv::scenario

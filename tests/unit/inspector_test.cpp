@@ -19,6 +19,7 @@
 
 #include "platform/png/png_image.h"
 #include "platform/png/screenshot.h"
+#include "scenario/inspector_panel.h"
 #include "scenario/run_observers.h"
 #include "scenario_harness.h"
 #include "tools/bmp_writer.h"
@@ -225,6 +226,29 @@ TEST(Inspector, PanelLooksAsItsGoldenPicture) {
   if (*expected == actual) return;
   const std::string shown = DumpScreen(run.platform.ShownPanel(), "inspector-panel");
   ADD_FAILURE() << "the panel differs from " << kPanelFixture << "; it is written to " << shown;
+}
+
+// A switch's ring shows while it is new and goes once its second is over, while the page
+// still waits and nothing else changes.
+TEST(Inspector, ChangedSwitchMarkGoesAfterItsSecond) {
+  ScenarioRun run;
+  run.WriteScript(ScriptLines({"*init", "/on", "5", "/msg", "page\\n", "//"}));
+  run.platform.PressAuthorKey(10, AuthorKey::F3);
+  // The ring's top left pixel, around switch 5 in the first row.
+  const auto ring = [&] {
+    const int x = scenario::kGridLeft + 5 * scenario::kGridCellWidth, y = scenario::kGridTop;
+    return run.platform.ShownPanel().at(std::size_t(y) * platform::kPanelWidth + std::size_t(x));
+  };
+  std::vector<platform::Pixel> rings;  // at 500 ms and at 2100 ms
+  run.platform.SetCallObserver([&](ObservedCall call) {
+    const std::uint64_t now = run.platform.Clock().Elapsed();
+    if (call == ObservedCall::PumpEvents && rings.size() < 2 && now >= 500 + 1600 * rings.size()) {
+      rings.push_back(ring());
+    }
+  });
+  run.platform.RequestCloseAt(2500);
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(rings, (std::vector<platform::Pixel>{0xD00000, 0xFFFFFF}));
 }
 
 // F3 widens the window by the panel and narrows it again; F2 zooms the whole, each pixel of
