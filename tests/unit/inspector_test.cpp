@@ -203,6 +203,9 @@ bool Remaking() {
 // The panel of a run that has changed switches a second and a half apart, shown a picture,
 // started a music, passed into a label of full-width characters and answered one wait.
 TEST(Inspector, PanelLooksAsItsGoldenPicture) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the golden picture holds the glyphs of the Linux face and rasteriser";
+#endif
   ScenarioRun run;
   run.folder.Write("face.bmp", BlackPicture());
   run.folder.Write("theme.mid", "not played headless");
