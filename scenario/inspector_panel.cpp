@@ -84,7 +84,7 @@ std::string_view MusicStateText(MusicState state) {
     case MusicState::Silent:
       return "silent";
     case MusicState::Other:
-      return "paused?";
+      return "unknown";
   }
   return {};
 }

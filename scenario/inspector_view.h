@@ -39,7 +39,7 @@ struct InspectorView {
   std::string music;  // the music's name as the script names it (Shift-JIS)
   MusicState music_state = MusicState::None;
   std::string picture;  // the file name of the last picture shown (Shift-JIS, with ".bmp")
-  std::uint64_t journal_waits = 0;  // the waits the player has answered so far
+  std::uint64_t journal_waits = 0;  // the waits this run has ended so far
 };
 
 }  // namespace kiv::scenario

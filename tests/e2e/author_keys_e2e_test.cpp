@@ -143,7 +143,7 @@ TEST_F(AuthorKeysWindow, F2ZoomsByWholeMultiplesAroundTheSameCentreAndBack) {
 
 // On a screen wide enough for the window at twice its size with the panel: a screenshot takes
 // only what lies on the screen.
-TEST(AuthorKeysWideWindow, F3WidensByThePanelKeepingTheScreenAndF2ZoomsTheWhole) {
+TEST(AuthorKeysWideWindow, F3WidensByThePanelKeepingTheScreenF12WritesItAloneF2ZoomsTheWhole) {
   XvfbDisplay display(1280, 720);
   MonitorRun run(display);
   const std::string script = BandsScript(run.folder);
@@ -173,6 +173,24 @@ TEST(AuthorKeysWideWindow, F3WidensByThePanelKeepingTheScreenAndF2ZoomsTheWhole)
   }
   EXPECT_EQ(screen_moved, 0);
   EXPECT_TRUE(widened.pixels == expected);
+
+  // F12 beside the panel still writes the screen alone.
+  display.PressKey(run.window, "F12");
+  const std::filesystem::path file = run.folder.path() / "screen-0001.png";
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  const std::optional<platform::RasterImage> picture =
+      platform::DecodePngAsRgb(run.folder.Read("screen-0001.png"));
+  ASSERT_TRUE(picture.has_value()) << run.folder.Read("output.txt");
+  ASSERT_EQ(picture->width * 1000 + picture->height, 256 * 1000 + 176);
+  std::vector<platform::Pixel> written;
+  for (std::size_t i = 0; i + 2 < picture->bytes.size(); i += 3) {
+    written.push_back(platform::Pixel(picture->bytes[i]) << 16 |
+                      platform::Pixel(picture->bytes[i + 1]) << 8 | picture->bytes[i + 2]);
+  }
+  EXPECT_TRUE(written == normal.pixels);
 
   // F2 zooms the screen and the panel together, each pixel a block.
   display.PressKey(run.window, "F2");
