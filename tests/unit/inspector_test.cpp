@@ -308,6 +308,26 @@ TEST(Inspector, KeyWidensTheWindowKeepingTheScreenAndTheZoomScalesTheWhole) {
   EXPECT_EQ(picture->bytes, Rgb(run.platform.Shown()));
 }
 
+// A reload (F5) starts a new run in the same window: the panel stays beside it, drawn anew.
+TEST(Inspector, PanelStaysShownThroughAReload) {
+  ScenarioRun run;
+  run.WriteScript(ScriptLines({"*init", "/on", "3", "/msg", "page\\n", "//"}));
+  run.platform.PressAuthorKey(10, AuthorKey::F3);
+  run.platform.PressAuthorKey(500, AuthorKey::F5);
+  int drawn_before_reload = -1;
+  run.platform.SetCallObserver([&](ObservedCall call) {
+    if (call == ObservedCall::PumpEvents && drawn_before_reload < 0 &&
+        run.platform.Clock().Elapsed() >= 400) {
+      drawn_before_reload = run.platform.PanelPresentCount();
+    }
+  });
+  run.platform.RequestCloseAt(1500);
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_TRUE(run.platform.PanelShown());
+  EXPECT_GT(drawn_before_reload, 0);
+  EXPECT_GT(run.platform.PanelPresentCount(), drawn_before_reload);
+}
+
 // The panel shown, hidden and shown again through pages, a menu and a delay: the scenario
 // draws the same frames at the same moments, samples the pad as often and reads the same
 // answers, as without the panel.
