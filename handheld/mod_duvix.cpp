@@ -100,8 +100,11 @@ void Mod_Duvix::PumpEvents() {
   }
   // The journal is told before a reload asked for at the same moment ends the run.
   if (result.journal_requested && journal_handler_) journal_handler_();
-  // Reloading on save goes the way of F5, whatever F5 does.
   const std::uint32_t now = platform_.GetTickCount();
+  // The panel keeps up with the run at the pumps the run makes anyway (at least once a second,
+  // for the music check), so that the author's looking changes nothing of the run's pace.
+  if (panel_) panel_->Serve(result.inspector_toggled, now);
+  // Reloading on save goes the way of F5, whatever F5 does.
   if (watch_ && result.watch_toggled) watch_->Toggle(now);
   const bool saved = watch_ && watch_->Look(now);
   // Both at once: the clean restart is the one the author meant last.

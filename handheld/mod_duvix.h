@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "handheld/author_panel.h"
 #include "handheld/author_watch.h"
 #include "handheld/glyph_font.h"
 #include "handheld/handheld_observer.h"
@@ -59,6 +60,9 @@ class Mod_Duvix {
 
   // Who is told of the pad's samplings; null (the default) for nobody.
   void SetObserver(HandheldObserver* observer) { observer_ = observer; }
+  // The panel the author's inspector key (F3) shows beside the screen; null (the default) for
+  // none, and the key does nothing.
+  void SetAuthorPanel(AuthorPanel* panel) { panel_ = panel; }
 
   // The pad as sampled now. A sampling that continues a poll loop first lets time pass until
   // the desktop has news or the music timer (or the watch) is due, so a loop that polls the pad
@@ -89,6 +93,7 @@ class Mod_Duvix {
   Pictures pictures_;
   HandheldObserver* observer_ = nullptr;
   AuthorWatch* watch_ = nullptr;
+  AuthorPanel* panel_ = nullptr;
   std::function<void()> close_handler_;
   std::function<void()> reload_handler_;
   std::function<void()> restart_handler_;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/shift_jis.h"
+#include "handheld/glyph_ink.h"
 #include "handheld/text_cursor.h"
 
 namespace kiv::handheld {
@@ -99,17 +100,7 @@ void Screen::PrintText(std::string_view shift_jis) {
 }
 
 void Screen::DrawGlyph(std::string_view character, int left, int top) {
-  const Glyph& glyph = font_.GlyphFor(character, FontPoints);
-  const platform::Pixel ink = Colour(TextColor);
-  for (int y = 0; y < glyph.rows; ++y) {
-    for (int x = 0; x < glyph.width; ++x) {
-      const int px = left + glyph.left + x;
-      const int py = top + glyph.top + y;
-      if (glyph.bits[std::size_t(y) * glyph.width + x] && back_buffer_.Contains(px, py)) {
-        back_buffer_.At(px, py) = ink;
-      }
-    }
-  }
+  DrawGlyphInk(back_buffer_, font_.GlyphFor(character, FontPoints), left, top, Colour(TextColor));
 }
 
 }  // namespace kiv::handheld

@@ -17,6 +17,10 @@ namespace kiv::platform {
 inline constexpr int kWindowWidth = 256;
 inline constexpr int kWindowHeight = 176;
 
+// The author's inspector (F3): a panel of kPanelWidth x kWindowHeight pixels that the window
+// shows to the right of the drawing area, never part of the handheld's screen.
+inline constexpr int kPanelWidth = 256;
+
 // One window pixel, 0x00RRGGBB.
 using Pixel = std::uint32_t;
 
@@ -109,6 +113,13 @@ class Platform {
   // Shows the finished back buffer (kWindowWidth x kWindowHeight pixels, row by row) and keeps
   // it to repaint the window whenever the desktop asks, until the next Present.
   virtual void Present(std::span<const Pixel> pixels) = 0;
+
+  // Shows the author's panel (kPanelWidth x kWindowHeight pixels, row by row) to the right of
+  // the screen and keeps it as Present keeps the screen. A window without the panel first
+  // widens by it, its left edge and the screen's pixels staying where they were; the zoom
+  // scales the panel with the screen. HidePanel narrows the window back to the screen alone.
+  virtual void PresentPanel(std::span<const Pixel> pixels) = 0;
+  virtual void HidePanel() = 0;
 
   // Serves every event already waiting (repaints, key changes, a close request) without
   // waiting for one that has not arrived.

@@ -22,6 +22,7 @@ void UnseenPlay::BeginUnseen() {
   virtual_now_ = GetTickCount();
   unseen_ = true;
   kept_frame_ = {};
+  kept_panel_.clear();
   held_keys_ = 0;
   deferred_ = {};
   music_.Forget();
@@ -36,6 +37,8 @@ void UnseenPlay::GoLive() {
   unseen_ = false;
   if (!kept_frame_.empty()) desktop_.Present(kept_frame_);
   kept_frame_ = {};
+  if (!kept_panel_.empty()) desktop_.PresentPanel(kept_panel_);
+  kept_panel_.clear();
   music_.HandOver(desktop_.Music());
 }
 
@@ -43,6 +46,7 @@ void UnseenPlay::EndRun() {
   if (unseen_) live_offset_ = virtual_now_ - desktop_.GetTickCount();
   unseen_ = false;
   kept_frame_ = {};
+  kept_panel_.clear();
   music_.Forget();
   deferred_ = {};
 }
@@ -63,6 +67,19 @@ void UnseenPlay::Present(std::span<const Pixel> pixels) {
     return;
   }
   desktop_.Present(pixels);
+}
+
+void UnseenPlay::PresentPanel(std::span<const Pixel> pixels) {
+  if (unseen_) {
+    kept_panel_.assign(pixels.begin(), pixels.end());
+    return;
+  }
+  desktop_.PresentPanel(pixels);
+}
+
+void UnseenPlay::HidePanel() {
+  kept_panel_.clear();
+  desktop_.HidePanel();
 }
 
 PumpResult UnseenPlay::PumpEvents() {

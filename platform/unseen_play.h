@@ -19,6 +19,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -59,6 +60,10 @@ class UnseenPlay final : public Platform {
   // desktop while unseen too.
   void SetWindowTitle(std::string_view title_utf8) override { desktop_.SetWindowTitle(title_utf8); }
   void Present(std::span<const Pixel> pixels) override;
+  // The author's panel follows the run: while unseen the last one is kept (copied, as its
+  // drawer does not keep it) and shown as the run goes live.
+  void PresentPanel(std::span<const Pixel> pixels) override;
+  void HidePanel() override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override;
@@ -100,6 +105,7 @@ class UnseenPlay final : public Platform {
   // The handheld's back buffer as last given: it lives as long as the run, and is shown only
   // when the run goes live, so nothing is copied while the run draws unseen.
   std::span<const Pixel> kept_frame_;
+  std::vector<Pixel> kept_panel_;
   std::uint16_t held_keys_ = 0;  // bit i: Key(i)
   PumpResult deferred_;          // the author's keys pressed while unseen
   std::chrono::steady_clock::time_point last_desktop_pump_{};

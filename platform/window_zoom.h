@@ -21,19 +21,37 @@ constexpr int NextZoom(int zoom) {
   return zoom >= kLargestZoom || zoom < 1 ? 1 : zoom + 1;
 }
 
-// A frame of kWindowWidth x kWindowHeight pixels as a window at `zoom` shows it: each pixel a
-// zoom x zoom block, nearest neighbour, no smoothing. Written into `zoomed`, whose buffer a
-// window that zooms every frame keeps from one frame to the next.
-inline void ZoomFrame(std::span<const Pixel> frame, int zoom, std::vector<Pixel>& zoomed) {
+// The width of the drawing area, in pixels of the back buffer: the screen, and the author's
+// panel to its right while it is shown.
+constexpr int DrawingAreaWidth(bool with_panel) {
+  return kWindowWidth + (with_panel ? kPanelWidth : 0);
+}
+
+// The drawing area as a window at `zoom` shows it: the frame (kWindowWidth x kWindowHeight
+// pixels) at the left and, unless `panel` is empty, the panel (kPanelWidth x kWindowHeight)
+// to its right, each pixel a zoom x zoom block, nearest neighbour, no smoothing. Written into
+// `shown`, whose buffer a window that zooms every frame keeps from one frame to the next. A
+// frame or panel too small for its place shows black.
+inline void ComposeDrawingArea(std::span<const Pixel> frame, std::span<const Pixel> panel, int zoom,
+                               std::vector<Pixel>& shown) {
   zoom = std::clamp(zoom, 1, kLargestZoom);
-  const int width = kWindowWidth * zoom;
-  zoomed.assign(std::size_t(width) * std::size_t(kWindowHeight * zoom), 0);
-  if (frame.size() < std::size_t(kWindowWidth) * kWindowHeight) return;  // black
-  for (int y = 0; y < kWindowHeight * zoom; ++y) {
-    const Pixel* from = frame.data() + std::size_t(y / zoom) * kWindowWidth;
-    Pixel* to = zoomed.data() + std::size_t(y) * std::size_t(width);
-    for (int x = 0; x < kWindowWidth; ++x) std::fill_n(to + x * zoom, zoom, from[x]);
-  }
+  const int width = DrawingAreaWidth(!panel.empty()) * zoom;
+  shown.assign(std::size_t(width) * std::size_t(kWindowHeight * zoom), 0);
+  const auto place = [&](std::span<const Pixel> part, int part_width, int left) {
+    if (part.size() < std::size_t(part_width) * kWindowHeight) return;  // black
+    for (int y = 0; y < kWindowHeight * zoom; ++y) {
+      const Pixel* from = part.data() + std::size_t(y / zoom) * std::size_t(part_width);
+      Pixel* to = shown.data() + std::size_t(y) * std::size_t(width) + std::size_t(left * zoom);
+      for (int x = 0; x < part_width; ++x) std::fill_n(to + x * zoom, zoom, from[x]);
+    }
+  };
+  place(frame, kWindowWidth, 0);
+  if (!panel.empty()) place(panel, kPanelWidth, kWindowWidth);
+}
+
+// The frame alone as a window at `zoom` shows it.
+inline void ZoomFrame(std::span<const Pixel> frame, int zoom, std::vector<Pixel>& zoomed) {
+  ComposeDrawingArea(frame, {}, zoom, zoomed);
 }
 
 inline std::vector<Pixel> ZoomedFrame(std::span<const Pixel> frame, int zoom) {

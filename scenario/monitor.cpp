@@ -13,6 +13,7 @@
 #include "handheld/mod_duvix.h"
 #include "platform/unseen_play.h"
 #include "scenario/failures.h"
+#include "scenario/inspector.h"
 #include "scenario/journal.h"
 #include "scenario/journal_player.h"
 #include "scenario/journal_recorder.h"
@@ -76,6 +77,7 @@ struct RunSetup {
   const std::function<void()>& journal;  // F8
   const RunStart& start;
   ReloadOnSave& reload_on_save;  // F6
+  Inspector& inspector;          // F3
 };
 
 RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder,
@@ -88,6 +90,8 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
   try {
     if (font == nullptr) font = &own_font.emplace();
     duvix.emplace(platform, folder, *font);
+    setup.inspector.SetFont(font);
+    duvix->SetAuthorPanel(&setup.inspector);
     interpreter.emplace(*duvix, folder);
     if (observer) {
       duvix->SetObserver(observer);
@@ -157,6 +161,10 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
   RunObservers observers;
   observers.Add(&recorder);
   observers.Add(&player);
+  // After the player, which goes live as the wait stood at begins: the panel is drawn then.
+  Inspector inspector(desktop);
+  inspector.SetJournal(&recorder.Taken());
+  observers.Add(&inspector);
   observers.Add(observer);
   RunStart start = session.start;
   const std::function<void()> journal = [&] {
@@ -167,7 +175,8 @@ int RunMonitor(platform::Platform& platform, const std::filesystem::path& folder
   // F6's reloading on save: off at the start, kept as the author sets it across the reloads.
   ReloadOnSave reload_on_save(desktop, InFolder(folder, kScriptFileName));
   while (true) {
-    const RunSetup setup{observers.Listener(), screenshot, journal, start, reload_on_save};
+    const RunSetup setup{observers.Listener(), screenshot, journal, start,
+                         reload_on_save,       inspector};
     const RunEnd end = RunOnce(desktop, folder, setup, window, font, own_font);
     desktop.EndRun();
     window = WindowStart::AlreadyOpen;

@@ -36,6 +36,9 @@ struct MonitorSession {
 // the last run: 0 after a normal end, non-zero after a failure, which has then been shown in a
 // message box.
 //
+// The author's inspector key (F3) shows a panel of the run beside the screen, and hides it
+// again (scenario/inspector.h); it stays shown through a reload, and the run sees nothing of it.
+//
 // A tool that plays the scenario itself (the replay) gives an `observer`, told of every run
 // as it goes (each run after a reload starts anew); left null, nobody is told anything.
 //

@@ -26,6 +26,7 @@ set(windows_unit_sources
   grey_picture.cpp
   headless_call_observer_test.cpp
   headless_pump_limit_test.cpp
+  inspector_test.cpp
   key_press_queue_test.cpp
   kvz_file_bytes_test.cpp
   message_text_test.cpp
@@ -51,6 +52,7 @@ set(windows_unit_sources
 list(TRANSFORM windows_unit_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/unit/)
 add_executable(kiv_tests ${windows_unit_sources})
 target_include_directories(kiv_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(kiv_tests PRIVATE KIV_INSPECTOR_DIR="${CMAKE_CURRENT_SOURCE_DIR}/inspector")
 target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_platform_headless
                       kiv_tools GTest::gtest GTest::gtest_main)
 # Listed when ctest starts, not when the build ends: listing runs the program under wine.

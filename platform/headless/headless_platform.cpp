@@ -95,8 +95,9 @@ void HeadlessPlatform::OpenWindow(std::string_view title_utf8, std::span<const I
   icon_.assign(icon.begin(), icon.end());
   icon_size_ = icon_size;
   created_ = true;
-  zoom_ = 1;  // a new window opens at its normal size
+  zoom_ = 1;  // a new window opens at its normal size, without the panel
   shown_pixels_.assign(std::size_t(kWindowWidth) * kWindowHeight, 0);
+  panel_pixels_ = {};
 }
 
 void HeadlessPlatform::Present(std::span<const Pixel> pixels) {
@@ -108,8 +109,20 @@ void HeadlessPlatform::PressAuthorKey(std::uint64_t at, AuthorKey key) {
   author_presses_.push_back({at, key});
 }
 
+void HeadlessPlatform::PresentPanel(std::span<const Pixel> pixels) {
+  panel_pixels_.assign(std::size_t(kPanelWidth) * kWindowHeight, 0);
+  std::copy_n(pixels.begin(), std::min(pixels.size(), panel_pixels_.size()), panel_pixels_.begin());
+  ++panel_present_count_;
+}
+
+int HeadlessPlatform::DrawingAreaWidth() const {
+  return platform::DrawingAreaWidth(PanelShown()) * zoom_;
+}
+
 std::vector<Pixel> HeadlessPlatform::ShownZoomed() const {
-  return ZoomedFrame(shown_pixels_, zoom_);
+  std::vector<Pixel> shown;
+  ComposeDrawingArea(shown_pixels_, panel_pixels_, zoom_, shown);
+  return shown;
 }
 
 PumpResult HeadlessPlatform::PumpEvents() {

@@ -139,9 +139,15 @@ class HeadlessPlatform : public Platform {
   // The pixels the window shows now: the last presented frame.
   const std::vector<Pixel>& Shown() const { return shown_pixels_; }
   int PresentCount() const { return present_count_; }
+  // The author's panel as the window shows it beside the frame: empty while it is hidden.
+  const std::vector<Pixel>& ShownPanel() const { return panel_pixels_; }
+  bool PanelShown() const { return !panel_pixels_.empty(); }
+  int PanelPresentCount() const { return panel_present_count_; }
   // The window's zoom (1, 2 or 3) and what its drawing area shows at that zoom: the last
-  // presented frame, every pixel a zoom x zoom block.
+  // presented frame and, while it is shown, the panel to its right, every pixel a zoom x zoom
+  // block. The area is DrawingAreaWidth() pixels across and kWindowHeight * Zoom() down.
   int Zoom() const { return zoom_; }
+  int DrawingAreaWidth() const;
   std::vector<Pixel> ShownZoomed() const;
   std::uint64_t PumpCount() const { return pump_count_; }
   std::uint64_t PaceCount() const { return pace_count_; }
@@ -166,6 +172,8 @@ class HeadlessPlatform : public Platform {
   void ShowWindow() override { shown_ = true; }
   void SetWindowTitle(std::string_view title_utf8) override { title_ = title_utf8; }
   void Present(std::span<const Pixel> pixels) override;
+  void PresentPanel(std::span<const Pixel> pixels) override;
+  void HidePanel() override { panel_pixels_ = {}; }
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override { return clock_.Now(); }
@@ -214,6 +222,8 @@ class HeadlessPlatform : public Platform {
   int icon_size_ = 0;
   std::vector<Pixel> shown_pixels_;
   int present_count_ = 0;
+  std::vector<Pixel> panel_pixels_;
+  int panel_present_count_ = 0;
   std::uint64_t pump_count_ = 0;
   std::uint64_t pace_count_ = 0;
   bool recording_pace_limits_ = false;

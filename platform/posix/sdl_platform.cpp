@@ -148,6 +148,16 @@ void SdlPlatform::Present(std::span<const Pixel> pixels) {
   desktop_has_news_ = true;
 }
 
+void SdlPlatform::PresentPanel(std::span<const Pixel> pixels) {
+  if (window_) window_->PresentPanel(pixels);
+  desktop_has_news_ = true;
+}
+
+void SdlPlatform::HidePanel() {
+  if (window_) window_->HidePanel();
+  desktop_has_news_ = true;
+}
+
 PumpResult SdlPlatform::PumpEvents() {
   PumpResult result;
   if (!video_.ready) return result;

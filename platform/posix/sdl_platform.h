@@ -35,6 +35,8 @@ class SdlPlatform : public Platform {
   void ShowWindow() override;
   void SetWindowTitle(std::string_view title_utf8) override;
   void Present(std::span<const Pixel> pixels) override;
+  void PresentPanel(std::span<const Pixel> pixels) override;
+  void HidePanel() override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override;

@@ -53,8 +53,64 @@ void SdlWindow::SetTitle(std::string_view title_utf8) {
 
 void SdlWindow::Present(std::span<const Pixel> pixels) {
   std::copy_n(pixels.begin(), std::min(pixels.size(), frame_.size()), frame_.begin());
-  if (zoom_ > 1) ZoomFrame(frame_, zoom_, zoomed_);
+  Compose();
   Repaint();
+}
+
+void SdlWindow::PresentPanel(std::span<const Pixel> pixels) {
+  const bool widen = panel_.empty();
+  panel_.assign(std::size_t(kPanelWidth) * kWindowHeight, kBlankScreen);
+  std::copy_n(pixels.begin(), std::min(pixels.size(), panel_.size()), panel_.begin());
+  if (widen) {
+    // The screen stays where the author is looking: the window grows to the right.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    HoldSize();
+    SDL_SetWindowPosition(window_.get(), x, y);
+  }
+  Compose();
+  Repaint();
+}
+
+void SdlWindow::HidePanel() {
+  if (panel_.empty()) return;
+  panel_ = {};
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  HoldSize();
+  SDL_SetWindowPosition(window_.get(), x, y);
+  Compose();
+  Repaint();
+}
+
+int SdlWindow::ShownWidth() const {
+  return DrawingAreaWidth(!panel_.empty()) * zoom_;
+}
+
+void SdlWindow::HoldSize() {
+  SDL_Window* window = window_.get();
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const int new_width = ShownWidth();
+  const int new_height = ShownHeight();
+  // The size is held at exactly one value, so the user still cannot resize the window.
+  if (new_width > width || new_height > height) {
+    SDL_SetWindowMaximumSize(window, std::max(new_width, width), std::max(new_height, height));
+    SDL_SetWindowMinimumSize(window, new_width, new_height);
+    SDL_SetWindowMaximumSize(window, new_width, new_height);
+  } else {
+    SDL_SetWindowMinimumSize(window, new_width, new_height);
+    SDL_SetWindowMaximumSize(window, new_width, new_height);
+  }
+  SDL_SetWindowSize(window, new_width, new_height);
+}
+
+void SdlWindow::Compose() {
+  if (zoom_ > 1 || !panel_.empty()) {
+    ComposeDrawingArea(frame_, panel_, zoom_, shown_);
+  } else {
+    shown_ = {};
+  }
 }
 
 void SdlWindow::CycleZoom() {
@@ -63,18 +119,9 @@ void SdlWindow::CycleZoom() {
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &width, &height);
   zoom_ = NextZoom(zoom_);
-  const int new_width = kWindowWidth * zoom_;
-  const int new_height = kWindowHeight * zoom_;
-  // The size is held at exactly one value, so the user still cannot resize the window; the
-  // bounds move in the order that never has the minimum above the maximum.
-  if (new_width > width) {
-    SDL_SetWindowMaximumSize(window, new_width, new_height);
-    SDL_SetWindowMinimumSize(window, new_width, new_height);
-  } else {
-    SDL_SetWindowMinimumSize(window, new_width, new_height);
-    SDL_SetWindowMaximumSize(window, new_width, new_height);
-  }
-  SDL_SetWindowSize(window, new_width, new_height);
+  const int new_width = ShownWidth();
+  const int new_height = ShownHeight();
+  HoldSize();
   // Centred where it was, but kept on its screen where it fits there, frame included.
   int new_x = x + (width - new_width) / 2;
   int new_y = y + (height - new_height) / 2;
@@ -93,11 +140,7 @@ void SdlWindow::CycleZoom() {
     new_y = keep_inside(new_y, new_height, top, bottom, usable.y, usable.h);
   }
   SDL_SetWindowPosition(window, new_x, new_y);
-  if (zoom_ > 1) {
-    ZoomFrame(frame_, zoom_, zoomed_);
-  } else {
-    zoomed_ = {};
-  }
+  Compose();
   Repaint();
 }
 
@@ -112,9 +155,9 @@ void SdlWindow::Repaint() {
 }
 
 bool SdlWindow::CopyFrame(SDL_Surface* surface) const {
-  const int shown_width = kWindowWidth * zoom_;
-  const int shown_height = kWindowHeight * zoom_;
-  const std::vector<Pixel>& shown = zoom_ > 1 ? zoomed_ : frame_;
+  const int shown_width = ShownWidth();
+  const int shown_height = ShownHeight();
+  const std::vector<Pixel>& shown = shown_.empty() ? frame_ : shown_;
   // Should the desktop make the window larger after all, or not yet have made it as large as
   // the zoom asks, what the frame does not cover stays black.
   if (surface->w > shown_width || surface->h > shown_height) {

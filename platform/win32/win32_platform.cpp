@@ -67,6 +67,14 @@ void Win32Platform::Present(std::span<const Pixel> pixels) {
   if (window_) window_->Present(pixels);
 }
 
+void Win32Platform::PresentPanel(std::span<const Pixel> pixels) {
+  if (window_) window_->PresentPanel(pixels);
+}
+
+void Win32Platform::HidePanel() {
+  if (window_) window_->HidePanel();
+}
+
 void Win32Platform::ServeWaitingMessages() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

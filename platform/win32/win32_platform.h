@@ -28,6 +28,8 @@ class Win32Platform : public Platform {
   void ShowWindow() override;
   void SetWindowTitle(std::string_view title_utf8) override;
   void Present(std::span<const Pixel> pixels) override;
+  void PresentPanel(std::span<const Pixel> pixels) override;
+  void HidePanel() override;
   PumpResult PumpEvents() override;
   bool QueryKey(Key key) override;
   std::uint32_t GetTickCount() override;
@@ -45,6 +47,7 @@ class Win32Platform : public Platform {
   HWND WindowHandle() const { return window_ ? window_->Handle() : nullptr; }
   // 1, 2 or 3: the zoom the author has chosen with F2.
   int Zoom() const { return window_ ? window_->Zoom() : 1; }
+  bool PanelShown() const { return window_ && window_->PanelShown(); }
 
  private:
   // The clock and the waits tell milliseconds apart only while the system's timer runs at

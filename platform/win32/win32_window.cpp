@@ -130,7 +130,8 @@ Win32Window::~Win32Window() {
 }
 
 SIZE Win32Window::OuterSize(int zoom) const {
-  RECT outer{0, 0, kWindowWidth * zoom, kWindowHeight * zoom};
+  const int width = kWindowWidth + (panel_.empty() ? 0 : kPanelWidth);
+  RECT outer{0, 0, width * zoom, kWindowHeight * zoom};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExtendedStyle);
   return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
@@ -159,6 +160,45 @@ void Win32Window::Present(std::span<const Pixel> pixels) {
   ReleaseDC(window_, device);
 }
 
+void Win32Window::PresentPanel(std::span<const Pixel> pixels) {
+  const bool widen = panel_.empty();
+  panel_.assign(std::size_t(kPanelWidth) * kWindowHeight, kBlankScreen);
+  std::copy_n(pixels.begin(), std::min(pixels.size(), panel_.size()), panel_.begin());
+  if (widen) {
+    ResizeInPlace();
+    return;  // the resize paints the whole area
+  }
+  if (!IsWindowVisible(window_)) return;
+  HDC device = GetDC(window_);
+  if (device == nullptr) return;
+  Draw(device);
+  ReleaseDC(window_, device);
+}
+
+void Win32Window::HidePanel() {
+  if (panel_.empty()) return;
+  panel_ = {};
+  ResizeInPlace();
+}
+
+void Win32Window::ResizeInPlace() {
+  const SIZE size = OuterSize(zoom_);
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (IsIconic(window_) && GetWindowPlacement(window_, &placement)) {
+    // As for the zoom: a minimised window comes back at its placement's rectangle.
+    RECT& normal = placement.rcNormalPosition;
+    normal.right = normal.left + size.cx;
+    normal.bottom = normal.top + size.cy;
+    SetWindowPlacement(window_, &placement);
+    return;
+  }
+  // The screen stays where the author is looking: the window grows and shrinks at its right.
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
 Win32Window::News Win32Window::TakeNews() {
   const News news = news_;
   news_ = {};
@@ -173,16 +213,21 @@ void Win32Window::Draw(HDC device) const {
   format.bmiHeader.biPlanes = 1;
   format.bmiHeader.biBitCount = 32;  // one 0x00RRGGBB word a pixel, as the frame holds them
   format.bmiHeader.biCompression = BI_RGB;
-  if (zoom_ == 1) {
-    SetDIBitsToDevice(device, 0, 0, kWindowWidth, kWindowHeight, 0, 0, 0, kWindowHeight,
-                      frame_.data(), &format, DIB_RGB_COLORS);
-    return;
-  }
-  // Each pixel becomes a block of whole window pixels, never a blend of its neighbours: the
-  // screen keeps its four greys.
-  SetStretchBltMode(device, COLORONCOLOR);
-  StretchDIBits(device, 0, 0, kWindowWidth * zoom_, kWindowHeight * zoom_, 0, 0, kWindowWidth,
-                kWindowHeight, frame_.data(), &format, DIB_RGB_COLORS, SRCCOPY);
+  const auto draw = [&](const std::vector<Pixel>& pixels, int width, int left) {
+    format.bmiHeader.biWidth = width;
+    if (zoom_ == 1) {
+      SetDIBitsToDevice(device, left, 0, DWORD(width), kWindowHeight, 0, 0, 0, kWindowHeight,
+                        pixels.data(), &format, DIB_RGB_COLORS);
+      return;
+    }
+    // Each pixel becomes a block of whole window pixels, never a blend of its neighbours: the
+    // screen keeps its four greys.
+    SetStretchBltMode(device, COLORONCOLOR);
+    StretchDIBits(device, left * zoom_, 0, width * zoom_, kWindowHeight * zoom_, 0, 0, width,
+                  kWindowHeight, pixels.data(), &format, DIB_RGB_COLORS, SRCCOPY);
+  };
+  draw(frame_, kWindowWidth, 0);
+  if (!panel_.empty()) draw(panel_, kPanelWidth, kWindowWidth);
 }
 
 void Win32Window::CycleZoom() {

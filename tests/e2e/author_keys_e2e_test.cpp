@@ -1,6 +1,6 @@
-// The author's keys in the real monitor window: F2 zooms the window, F12 writes a PNG of the
-// screen beside the script, F5 plays the edited script again in the same window, F6 plays it
-// whenever it is saved.
+// The author's keys in the real monitor window: F2 zooms the window, F3 shows the inspector
+// beside the screen, F12 writes a PNG of the screen beside the script, F5 plays the edited
+// script again in the same window, F6 plays it whenever it is saved.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,37 @@ std::string BandsScript(const testing::TempFolder& folder) {
   return ScriptLines({"*init", "/pic", "bands", "/msg", "一ページ目\\n", "//", "/exit"});
 }
 
+// Each pixel of a picture `width` pixels across as a zoom x zoom block.
+std::vector<platform::Pixel> Zoomed(const std::vector<platform::Pixel>& picture, int width,
+                                    int zoom) {
+  const int height = int(picture.size()) / width;
+  std::vector<platform::Pixel> zoomed(picture.size() * std::size_t(zoom * zoom));
+  for (int y = 0; y < height * zoom; ++y) {
+    for (int x = 0; x < width * zoom; ++x) {
+      zoomed[std::size_t(y) * std::size_t(width * zoom) + std::size_t(x)] =
+          picture[std::size_t(y / zoom) * std::size_t(width) + std::size_t(x / zoom)];
+    }
+  }
+  return zoomed;
+}
+
+// The headless window of the same scenario with the inspector shown beside the screen, once
+// the run has come to rest: 512 x 176 pixels.
+std::vector<platform::Pixel> HeadlessWindowWithPanel(const std::string& script,
+                                                     const std::filesystem::path& files_from) {
+  testing::ScenarioRun run;
+  for (const auto& entry : std::filesystem::directory_iterator(files_from)) {
+    if (entry.path().extension() == ".bmp") {
+      std::filesystem::copy_file(entry.path(), run.folder.path() / entry.path().filename());
+    }
+  }
+  run.WriteScript(script);
+  run.platform.PressAuthorKey(1, platform::AuthorKey::F3);
+  run.platform.RequestCloseAt(3000);
+  run.Run();
+  return run.platform.ShownZoomed();
+}
+
 class AuthorKeysWindow : public ::testing::Test {
  protected:
   XvfbDisplay display;
@@ -105,6 +136,80 @@ TEST_F(AuthorKeysWindow, F2ZoomsByWholeMultiplesAroundTheSameCentreAndBack) {
   EXPECT_EQ(display.WindowPosition(run.window), start_place);
   EXPECT_TRUE(run.SettledCapture().pixels == normal.pixels);
   // The zoom keys turned no page: A still does, and the script's end ends the run.
+  EXPECT_TRUE(run.process->Running());
+  display.PressKey(run.window, "z");
+  EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(0));
+}
+
+// On a screen wide enough for the window at twice its size with the panel: a screenshot takes
+// only what lies on the screen.
+TEST(AuthorKeysWideWindow, F3WidensByThePanelKeepingTheScreenF12WritesItAloneF2ZoomsTheWhole) {
+  XvfbDisplay display(1280, 720);
+  MonitorRun run(display);
+  const std::string script = BandsScript(run.folder);
+  run.folder.Write("kiv_sce.txt", script);
+  run.Start();
+  ASSERT_EQ(display.WindowSize(run.window), std::make_pair(256, 176));
+  const Screenshot normal = run.SettledCapture();
+  const auto start_place = display.WindowPosition(run.window);
+  const std::vector<platform::Pixel> expected = HeadlessWindowWithPanel(script, run.folder.path());
+  ASSERT_EQ(expected.size(), 512u * 176u);
+
+  // The window grows to the right: the screen's pixels stay where they were, the panel is the
+  // headless one, pixel for pixel.
+  display.PressKey(run.window, "F3");
+  ASSERT_TRUE(WaitForSize(display, run.window, {512, 176}));
+  EXPECT_EQ(display.WindowPosition(run.window), start_place);
+  const Screenshot widened = run.SettledCapture();
+  ASSERT_EQ(widened.pixels.size(), 512u * 176u);
+  int screen_moved = 0;
+  for (int y = 0; y < 176; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      if (widened.pixels[std::size_t(y) * 512 + std::size_t(x)] !=
+          normal.pixels[std::size_t(y) * 256 + std::size_t(x)]) {
+        ++screen_moved;
+      }
+    }
+  }
+  EXPECT_EQ(screen_moved, 0);
+  EXPECT_TRUE(widened.pixels == expected);
+
+  // F12 beside the panel still writes the screen alone.
+  display.PressKey(run.window, "F12");
+  const std::filesystem::path file = run.folder.path() / "screen-0001.png";
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!std::filesystem::exists(file) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+  const std::optional<platform::RasterImage> picture =
+      platform::DecodePngAsRgb(run.folder.Read("screen-0001.png"));
+  ASSERT_TRUE(picture.has_value()) << run.folder.Read("output.txt");
+  ASSERT_EQ(picture->width * 1000 + picture->height, 256 * 1000 + 176);
+  std::vector<platform::Pixel> written;
+  for (std::size_t i = 0; i + 2 < picture->bytes.size(); i += 3) {
+    written.push_back(platform::Pixel(picture->bytes[i]) << 16 |
+                      platform::Pixel(picture->bytes[i + 1]) << 8 | picture->bytes[i + 2]);
+  }
+  EXPECT_TRUE(written == normal.pixels);
+
+  // F2 zooms the screen and the panel together, each pixel a block.
+  display.PressKey(run.window, "F2");
+  ASSERT_TRUE(WaitForSize(display, run.window, {1024, 352}));
+  EXPECT_TRUE(run.SettledCapture().pixels == Zoomed(expected, 512, 2));
+
+  // F3 again takes the panel away at the zoom, the left edge staying put; F2 twice more brings
+  // back the first size.
+  const auto zoomed_place = display.WindowPosition(run.window);
+  display.PressKey(run.window, "F3");
+  ASSERT_TRUE(WaitForSize(display, run.window, {512, 352}));
+  EXPECT_EQ(display.WindowPosition(run.window), zoomed_place);
+  EXPECT_TRUE(run.SettledCapture().pixels == Doubled(normal.pixels));
+  display.PressKey(run.window, "F2");
+  ASSERT_TRUE(WaitForSize(display, run.window, {768, 528}));
+  display.PressKey(run.window, "F2");
+  ASSERT_TRUE(WaitForSize(display, run.window, {256, 176}));
+  EXPECT_TRUE(run.SettledCapture().pixels == normal.pixels);
+  // None of it turned the page: A still does, and the script's end ends the run.
   EXPECT_TRUE(run.process->Running());
   display.PressKey(run.window, "z");
   EXPECT_EQ(run.process->WaitFor(5s), std::optional<int>(0));

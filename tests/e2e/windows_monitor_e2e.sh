@@ -5,7 +5,8 @@
 # Its drawing area is 256 x 176 and F2 zooms it to 512 x 352; a fill and a picture show the
 # pixels of the golden screens that the headless backend is held to, the zoomed picture each
 # pixel doubled; F12 leaves screen-0001.png beside the script, the golden screen at 256 x 176
-# whatever the zoom; F5 plays the edited script in the same window at its zoom; F6 shows in the
+# whatever the zoom; F3 widens the window at its right by the inspector's panel, the screen
+# keeping its place and pixels, and F2 then zooms the whole; F5 plays the edited script in the same window at its zoom; F6 shows in the
 # caption and plays the script when it is saved, until F6 again; a held Down and a C choose the
 # second row of a menu, two quick taps of Down and a C its third; the error screen shows over
 # its fill, writes its line on standard error and Z ends the run with status 1; three taps taken
@@ -212,6 +213,68 @@ if start_monitor; then
 fi
 rm -f "$folder/scene.bmp" "$folder/screen-0001.png"
 
+# Columns FIRST..FIRST+COUNT-1 of a binary PGM WIDTH x HEIGHT, as a PGM of their own.
+pgm_columns() {
+  local file=$1 width=$2 height=$3 first=$4 count=$5 header
+  header=$(printf 'P5\n%d %d\n255\n' "$width" "$height" | wc -c)
+  printf 'P5\n%d %d\n255\n' "$count" "$height"
+  for y in $(seq 0 $((height - 1))); do
+    dd if="$file" iflag=skip_bytes,count_bytes skip=$((header + y * width + first)) \
+      count="$count" bs=4096 status=none
+  done
+}
+
+waits_for_size() {
+  for _ in $(seq 50); do
+    [ "$(client_size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+window_place() {
+  xdotool getwindowgeometry "$window" | awk '/Position:/ {print $2}'
+}
+
+# F3: the inspector's panel beside the picture. The window widens at its right, the screen
+# keeping its place and the golden pixels, the panel's edge dark grey; F2 zooms the whole, and
+# F3 again leaves the zoomed screen alone.
+"$pixels_to_bmp" "$screens/picture/scene.pixels" "$folder/scene.bmp"
+write_script '*init' '/fill' '3' '/pic' 'scene' '/delay' '600000'
+if start_monitor; then
+  settled_grab before-panel || fail "no picture of the window before F3"
+  place=$(window_place)
+  xdotool windowfocus --sync "$window" key F3
+  if ! waits_for_size 512x176; then
+    fail "after F3 the drawing area is $(client_size), not 512x176"
+  elif settled_grab panel; then
+    [ "$(window_place)" = "$place" ] ||
+      fail "after F3 the window is at $(window_place), not at $place where it was"
+    pgm_columns "$work/panel.pgm" 512 176 0 256 >"$work/panel-screen.pgm"
+    cmp -s "$work/panel-screen.pgm" "$screens/picture/screen.pgm" ||
+      fail "beside the panel the screen is not tests/screens/picture/screen.pgm ($work/panel.pgm)"
+    pgm_columns "$work/panel.pgm" 512 176 256 1 >"$work/panel-edge.pgm"
+    cmp -s "$work/panel-edge.pgm" <(solid_pgm 1 176 85) || fail "the panel has no dark grey edge"
+    pgm_columns "$work/panel.pgm" 512 176 260 252 >"$work/panel-text.pgm"
+    od -An -tu1 -v "$work/panel-text.pgm" | grep -w 0 >/dev/null || fail "the panel holds no black text"
+  fi
+  # Twice the size with the panel is wider than this screen: only measured.
+  xdotool windowfocus --sync "$window" key F2
+  waits_for_size 1024x352 || fail "after F3 and F2 the drawing area is $(client_size), not 1024x352"
+  zoomed_place=$(window_place)
+  xdotool windowfocus --sync "$window" key F3
+  if ! waits_for_size 512x352; then
+    fail "after F3 again the drawing area is $(client_size), not 512x352"
+  else
+    grab_until panel-gone "$work/picture-doubled.pgm" ||
+      fail "without the panel the window is not the golden picture with each pixel doubled"
+    [ "$(window_place)" = "$zoomed_place" ] ||
+      fail "narrowing moved the window from $zoomed_place to $(window_place)"
+  fi
+  close_monitor "the panel"
+fi
+rm -f "$folder/scene.bmp"
+
 # Three pages whose fills tell how many of them were turned: white, light grey, dark grey, and
 # black after the third.
 three_pages=('*init' '/fill' '0' '/msg' 'one\n' '//' '/fill' '1' '/msg' 'two\n' '//'
@@ -393,5 +456,5 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 echo "kiv_moni.exe under wine: its size and zoom, a fill, a picture and its zoom, F12's PNG," \
-  "F5's reload, F6's reload on save, taps at one look, menu choices, the error screen and the" \
-  "failure box as expected"
+  "F3's panel beside the screen and zoomed with it, F5's reload, F6's reload on save, taps at" \
+  "one look, menu choices, the error screen and the failure box as expected"

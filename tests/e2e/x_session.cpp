@@ -130,7 +130,9 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   return result;
 }
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay() : XvfbDisplay(640, 480) {}
+
+XvfbDisplay::XvfbDisplay(int screen_width, int screen_height) {
   // The server picks a free display number itself and reports it through a pipe: a number
   // chosen here by looking for free ones could be chosen at the same moment by a test run of
   // another checkout, and both tests would then share one server, and lose it when the other
@@ -139,8 +141,10 @@ XvfbDisplay::XvfbDisplay() {
   if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
   fcntl(report[1], F_SETFD, 0);  // the server inherits the writing end
   server_ = std::make_unique<Process>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0",
-                               "640x480x24", "-nolisten", "tcp"},
+      std::vector<std::string>{
+          "Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0",
+          std::to_string(screen_width) + "x" + std::to_string(screen_height) + "x24", "-nolisten",
+          "tcp"},
       std::map<std::string, std::string>{});
   close(report[1]);
   std::string number;

@@ -66,6 +66,8 @@ struct WindowIconImage {
 class XvfbDisplay {
  public:
   XvfbDisplay();  // starts a server on a display number it finds free, and connects to it
+  // The same with a screen of that size rather than 640 x 480.
+  XvfbDisplay(int screen_width, int screen_height);
   // A server on the display `name` (":N"), waited for until it answers.
   explicit XvfbDisplay(std::string name);
   // A display name that no server uses now, nor is likely to take soon.

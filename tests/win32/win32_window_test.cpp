@@ -145,6 +145,40 @@ TEST_F(Win32PlatformWindow, F2WhileMinimisedZoomsTheRestoredWindowOnTheWorkArea)
   EXPECT_LE(now.bottom, work.bottom);
 }
 
+// F3 is told to the program; the panel it then presents widens the drawing area to the right,
+// the window's top left corner staying put, F2 zooms the whole, and hiding the panel narrows
+// it again the same way.
+TEST_F(Win32PlatformWindow, ThePanelWidensTheWindowAtItsRightAndTheZoomScalesTheWhole) {
+  const RECT work = WorkArea(window);
+  SetWindowPos(window, nullptr, work.left + 10, work.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  PostKey(window, WM_KEYDOWN, VK_F3, 0x3D);
+  PostKey(window, WM_KEYUP, VK_F3, 0x3D);
+  EXPECT_TRUE(platform.PumpEvents().inspector_toggled);
+  EXPECT_FALSE(platform.PumpEvents().inspector_toggled);
+  RECT before{};
+  GetWindowRect(window, &before);
+  const std::vector<Pixel> panel(std::size_t(kPanelWidth) * kWindowHeight, 0x555555);
+  platform.PresentPanel(panel);
+  platform.PumpEvents();
+  EXPECT_TRUE(platform.PanelShown());
+  EXPECT_EQ(ClientSize(window), std::make_pair(kWindowWidth + kPanelWidth, kWindowHeight));
+  RECT now{};
+  GetWindowRect(window, &now);
+  EXPECT_EQ(std::make_pair(now.left, now.top), std::make_pair(before.left, before.top));
+
+  PressF2(window);
+  platform.PumpEvents();
+  EXPECT_EQ(ClientSize(window),
+            std::make_pair(2 * (kWindowWidth + kPanelWidth), 2 * kWindowHeight));
+  GetWindowRect(window, &before);
+  platform.HidePanel();
+  platform.PumpEvents();
+  EXPECT_FALSE(platform.PanelShown());
+  EXPECT_EQ(ClientSize(window), std::make_pair(2 * kWindowWidth, 2 * kWindowHeight));
+  GetWindowRect(window, &now);
+  EXPECT_EQ(std::make_pair(now.left, now.top), std::make_pair(before.left, before.top));
+}
+
 TEST_F(Win32PlatformWindow, F5AndF12AskTheNextPumpForAReloadAndAScreenshotOnce) {
   PostKey(window, WM_KEYDOWN, VK_F5, 0x3F);
   PostKey(window, WM_KEYUP, VK_F5, 0x3F);
