@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "author/loop_check.h"
+#include "author/script_encoding.h"
 #include "author/text_checks.h"
 #include "common/app_folder.h"
 #include "scenario/failures.h"
@@ -52,6 +53,23 @@ class Checker {
   }
 
   void CheckScriptBytes(std::string_view bytes) { CheckShiftJis(bytes, found_); }
+
+  // One error, the first of the report, and each line whose text Shift-JIS cannot hold all of.
+  void ReportEncoding(ScriptEncoding encoding, const std::vector<LostCharacter>& lost) {
+    found_.Error(1, "the script looks like " + std::string(EncodingName(encoding)) +
+                        ", not Shift-JIS, so the monitor would show its text garbled: save it "
+                        "as Shift-JIS (in the editor's \"save with encoding\"); the findings "
+                        "after this one are for the script saved so");
+    for (const LostCharacter& character : lost) {
+      std::string text = "\"" + character.utf8 +
+                         "\" has no Shift-JIS form: saved as Shift-JIS, it "
+                         "becomes \"?\"";
+      if (character.more > 0) {
+        text += " (and " + std::to_string(character.more) + " more on this line)";
+      }
+      found_.Warning(character.line, std::move(text));
+    }
+  }
 
  private:
   const ScriptWalk& walk() const { return result_.walk; }
@@ -261,6 +279,17 @@ CheckResult CheckScenario(const std::filesystem::path& folder, const MidiReader&
     return result;
   }
   Checker checker(folder, midi, result);
+  if (const std::optional<ScriptEncoding> encoding = ForeignEncoding(reader->Text())) {
+    // Checked as it reads once saved as Shift-JIS: what the encoding alone causes (every line
+    // of text garbled, in UTF-16 every command and label unread) would bury what is still
+    // wrong after the author has saved it again.
+    std::vector<LostCharacter> lost;
+    std::string shift_jis = SaveAsShiftJis(AsUtf8(reader->Text(), *encoding), lost);
+    checker.ReportEncoding(*encoding, lost);
+    auto saved = std::make_unique<scenario::ScriptReader>();
+    saved->OpenText(std::move(shift_jis));
+    reader = std::move(saved);
+  }
   // The bytes as the file holds them: the reader's one copy of the script.
   checker.CheckScriptBytes(reader->Text());
   try {
