@@ -4,8 +4,11 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
+#include "author/label_suggestion.h"
 #include "author/loop_check.h"
+#include "author/plain_form.h"
 #include "author/script_encoding.h"
 #include "author/text_checks.h"
 #include "common/app_folder.h"
@@ -44,6 +47,7 @@ class Checker {
     walk.Walk([this](const CommandUse& use) { return CheckCommand(use); });
     CheckLabels();
     CheckSwitches();
+    CheckCommandLookAlikes();
     for (const LoopFinding& loop : FindLoopsThatNeverWait(walk)) {
       found_.Warning(walk.Line(loop.jump_field),
                      "the jumps back to label " + Quoted(loop.label) +
@@ -81,7 +85,19 @@ class Checker {
     bool waits = false;
     switch (use.entry->fields) {
       case Fields::MessageText: {
-        waits = CheckMessageText(walk, use, found_);
+        const FieldOffset runaway = use.ran_out ? kNoField : FirstCommandWordIn(use);
+        if (runaway == kNoField) {
+          waits = CheckMessageText(walk, use, found_);
+        } else {
+          ReportRunawayMessage(use, runaway);
+          // What the page shows up to the command word; past it the text is the author's next
+          // scene, shown by mistake, and its layout says nothing the author wrote as text.
+          CommandUse shown = use;
+          shown.last_argument = runaway;
+          CheckMessageText(walk, shown, found_);
+          Diagnostics unused;
+          waits = CheckMessageText(walk, use, unused);
+        }
         if (use.ran_out) {
           found_.Error(LineOf(use.position),
                        "/msg has no closing \"//\": the script ends inside the message");
@@ -96,7 +112,7 @@ class Checker {
           return true;
         }
         CheckMenuText(walk, use, found_);
-        CheckJumps(use);
+        CheckJumps(use, CheckRunawayMenu(use));
         return true;
       case Fields::Fixed:
         break;
@@ -139,8 +155,12 @@ class Checker {
   std::optional<Integer> Number(const CommandUse& use, FieldOffset field, bool wide) {
     const std::string_view text = walk().Text(field);
     if (!scenario::StartsWithNumber(text)) {
-      found_.Warning(LineOf(field),
-                     Quoted(text) + " is no number and counts as 0 (" + Word(use) + ")");
+      std::string finding = Quoted(text) + " is no number and counts as 0 (" + Word(use) + ")";
+      const PlainForm plain = PlainFormOf(text);
+      if (plain.Differs() && scenario::StartsWithNumber(plain.text)) {
+        finding += ": " + HowWritten(plain) + " and most likely means " + Quoted(plain.text);
+      }
+      found_.Warning(LineOf(field), finding);
     }
     try {
       if (wide) return Integer(scenario::NumberAsInt32(text));
@@ -203,14 +223,101 @@ class Checker {
     for (const Finding& finding : findings) found_.Add(line, finding.severity, finding.text);
   }
 
-  void CheckJumps(const CommandUse& use) {
+  // The first text field of a message that is a command word: the message's "//" is missing
+  // there, and the monitor reads on as text. kNoField when there is none.
+  FieldOffset FirstCommandWordIn(const CommandUse& message) const {
+    if (message.first_argument == kNoField) return kNoField;
+    for (FieldOffset field = message.first_argument; field != message.last_argument;
+         field = walk().After(field)) {
+      if (scenario::FindCommand(walk().Text(field)) != nullptr) return field;
+    }
+    return kNoField;
+  }
+
+  void ReportRunawayMessage(const CommandUse& message, FieldOffset runaway) {
+    found_.Error(LineOf(message.position),
+                 "/msg has no closing \"//\" before " + Quoted(walk().Text(runaway)) + " on line " +
+                     std::to_string(LineOf(runaway)) +
+                     ": the monitor shows that and what follows as text, up to the \"//\" on "
+                     "line " +
+                     std::to_string(LineOf(message.last_argument)));
+  }
+
+  // A menu whose fields run into a command word before its "//": one error at the "/sel",
+  // and the place from which its label fields are no labels the author meant (kNoField when
+  // the menu is whole).
+  FieldOffset CheckRunawayMenu(const CommandUse& menu) {
+    // The fields the menu takes as choices: the pairs before its "//" and, for a menu
+    // without choices, the label after it.
+    const std::size_t used = menu.menu.count == 0 ? 0 : std::size_t(2 * menu.menu.count);
+    for (std::size_t k = 0; k < used && k < menu.arguments.size(); ++k) {
+      const FieldOffset field = menu.arguments[k];
+      if (scenario::FindCommand(walk().Text(field)) == nullptr) continue;
+      const std::string role = std::string(k % 2 == 0 ? "the text" : "the label") + " of choice " +
+                               std::to_string(k / 2 + 1);
+      found_.Error(LineOf(menu.position),
+                   "/sel has no closing \"//\" before " + Quoted(walk().Text(field)) + " on line " +
+                       std::to_string(LineOf(field)) + ": the menu reads it as " + role);
+      return field;
+    }
+    return kNoField;
+  }
+
+  // Missing labels, each with the label most likely meant; jumps from `runaway` on are read
+  // from a menu's next fields by mistake and already told as such.
+  void CheckJumps(const CommandUse& use, FieldOffset runaway = kNoField) {
     for (const LabelUse& jump : use.jumps) {
       if (jump.target) continue;
+      if (runaway != kNoField && jump.field >= runaway) continue;
       std::string finding = "label " + Quoted(jump.label) + " is missing (" + jump.role + ")";
       if (jump.label.size() > 1 && jump.label[1] == '*') {
         finding += "; the label is written without its \"*\"";
+      } else {
+        const PlainForm written = PlainFormOf(walk().Text(jump.field));
+        if (written.Differs()) finding += ": " + HowWritten(written);
+        if (const std::optional<FieldOffset> meant = suggestions().ClosestTo(jump.label)) {
+          const std::string_view text = walk().Text(*meant);
+          finding +=
+              "; did you mean " + Quoted(text) + " (line " + std::to_string(LineOf(*meant)) + ")?";
+          ReportLabelLookAlike(*meant, jump);
+        }
       }
       found_.Error(LineOf(jump.field), finding);
+    }
+  }
+
+  // A field meant as the label a jump looks for, but written with full-width characters or
+  // blanks: named at its own line.
+  void ReportLabelLookAlike(FieldOffset field, const LabelUse& jump) {
+    const std::string_view text = walk().Text(field);
+    const PlainForm plain = PlainFormOf(text);
+    if (!plain.Differs() || plain.text != jump.label) return;
+    if (!told_look_alikes_.insert(field).second) return;
+    found_.Error(LineOf(field), Quoted(text) + " is not the label " + Quoted(jump.label) +
+                                    " that " + jump.role + " on line " +
+                                    std::to_string(LineOf(jump.field)) +
+                                    " looks for: " + HowWritten(plain));
+  }
+
+  LabelSuggestions& suggestions() {
+    if (!suggestions_) {
+      suggestions_.emplace([this](FieldOffset field) { return walk().Text(field); });
+      walk().ForEachLabel([this](FieldOffset field) { suggestions_->AddCandidate(field); });
+      for (const FieldOffset field : walk().LabelLookAlikes()) suggestions_->AddCandidate(field);
+    }
+    return *suggestions_;
+  }
+
+  // Fields where the loop expects a command that would be one without their full-width
+  // characters or blanks: the loop passes over them, and the command never runs.
+  void CheckCommandLookAlikes() {
+    for (const FieldOffset field : walk().unknown_words) {
+      const std::string_view text = walk().Text(field);
+      const PlainForm plain = PlainFormOf(text);
+      if (!plain.Differs() || scenario::FindCommand(plain.text) == nullptr) continue;
+      found_.Error(LineOf(field), Quoted(text) + " is not the command " + Quoted(plain.text) +
+                                      ": " + HowWritten(plain) +
+                                      ", and the monitor passes over it");
     }
   }
 
@@ -253,6 +360,8 @@ class Checker {
   MediaChecks media_;
   CheckResult& result_;
   Diagnostics found_;
+  std::optional<LabelSuggestions> suggestions_;  // made at the first missing label
+  std::unordered_set<FieldOffset> told_look_alikes_;
   std::bitset<128> set_on_;
   std::vector<SwitchTest> tests_;
 };
