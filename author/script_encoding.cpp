@@ -116,9 +116,8 @@ std::optional<ScriptEncoding> ForeignEncoding(std::string_view script) {
 std::string_view EncodingName(ScriptEncoding encoding) {
   switch (encoding) {
     case ScriptEncoding::Utf8:
+    case ScriptEncoding::Utf8WithMark:  // the mark changes nothing the author does
       return "UTF-8";
-    case ScriptEncoding::Utf8WithMark:
-      return "UTF-8 (with a byte order mark)";
     case ScriptEncoding::Utf16LittleEndian:
       return "UTF-16 (little-endian)";
     case ScriptEncoding::Utf16BigEndian:
