@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "author/script_lines.h"
+#include "author/text_checks.h"
 #include "common/shift_jis.h"
 #include "common/utf8_sequence.h"
 
@@ -48,15 +49,29 @@ std::size_t WellFormedLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+// Whether a UTF-8 sequence of three bytes is Japanese: kana, kanji, Japanese signs and the
+// full-width forms, what a script in UTF-8 is made of.
+bool IsJapanese(std::string_view text, std::size_t i) {
+  const char32_t code = char32_t(ByteAt(text, i) & 0x0F) << 12 |
+                        char32_t(ByteAt(text, i + 1) & 0x3F) << 6 | (ByteAt(text, i + 2) & 0x3F);
+  return (code >= 0x3000 && code <= 0x30FF) || (code >= 0x4E00 && code <= 0x9FFF) ||
+         (code >= 0xFF00 && code <= 0xFFEF);
+}
+
+// UTF-8 throughout, with sequences of more than one byte. Bytes that are also whole Shift-JIS
+// (a half-width katakana before one of the signs "｡" to "ｿ" reads as a Latin letter) are taken
+// for UTF-8 only when they hold Japanese in UTF-8, so a Shift-JIS script is never told to be
+// saved again.
 bool LooksLikeUtf8(std::string_view script) {
-  bool multi_byte = false;
+  bool multi_byte = false, japanese = false;
   for (std::size_t i = 0; i < script.size();) {
     const std::size_t length = WellFormedLength(script, i);
     if (length == 0) return false;
     multi_byte = multi_byte || length > 1;
+    japanese = japanese || (length == 3 && IsJapanese(script, i));
     i += length;
   }
-  return multi_byte;
+  return multi_byte && (japanese || !IsPlainShiftJis(script));
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
