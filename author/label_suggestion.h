@@ -7,9 +7,10 @@
 // only when exactly one label is closest, so it is never a guess between two.
 //
 // The labels are looked at only for the labels that are missing, each missing text once, and
-// for at most `kMaxMissing` of them: a script with thousands of broken jumps gets its first
+// for the first `kMaxMissing` of them: a script with thousands of broken jumps gets its first
 // suggestions, and the check stays in proportion to the script.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,9 +28,15 @@ namespace kiv::author {
 int EditDistance(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b,
                  int limit);
 
+// Past this many characters only labels equal once folded are suggested: a name that long is
+// pasted, not typed, and the distance costs the square of the length.
+inline constexpr std::size_t kMaxEditedLength = 64;
+
+using CharacterMask = std::array<std::uint64_t, 2>;
+
 class LabelSuggestions {
  public:
-  static constexpr int kMaxMissing = 256;
+  static constexpr int kMaxMissing = 100;
 
   explicit LabelSuggestions(std::function<std::string_view(FieldOffset)> text_of)
       : text_of_(std::move(text_of)) {}
@@ -44,6 +51,7 @@ class LabelSuggestions {
   struct Candidate {
     FieldOffset field;
     std::vector<std::uint16_t> key;  // the characters of the folded text, "*" left out
+    CharacterMask mask;              // which characters it holds (see MaskOf)
   };
   void Prepare();
 
