@@ -25,6 +25,8 @@ using scenario::Argument;
 using scenario::Command;
 using scenario::Fields;
 
+constexpr std::string_view kEntryLabel = "*init";
+
 std::string Word(const CommandUse& use) {
   return std::string(use.entry->word);
 }
@@ -39,7 +41,12 @@ class Checker {
   void Run() {
     ScriptWalk& walk = result_.walk;
     if (!walk.init) {
-      found_.Error(1, "label \"*init\" is missing: the monitor starts there");
+      std::string finding = "label \"*init\" is missing: the monitor starts there";
+      if (const std::optional<FieldOffset> meant = suggestions().ClosestTo(kEntryLabel)) {
+        finding += DidYouMean(*meant);
+        ReportLabelLookAlike(*meant, kEntryLabel, "the monitor's start");
+      }
+      found_.Error(1, finding);
     } else if (walk.Ended(walk.After(*walk.init))) {
       found_.Error(walk.Line(*walk.init),
                    "nothing follows \"*init\": the monitor fails on its first read");
@@ -276,27 +283,29 @@ class Checker {
         const PlainForm written = PlainFormOf(walk().Text(jump.field));
         if (written.Differs()) finding += ": " + HowWritten(written);
         if (const std::optional<FieldOffset> meant = suggestions().ClosestTo(jump.label)) {
-          const std::string_view text = walk().Text(*meant);
-          finding +=
-              "; did you mean " + Quoted(text) + " (line " + std::to_string(LineOf(*meant)) + ")?";
-          ReportLabelLookAlike(*meant, jump);
+          finding += DidYouMean(*meant);
+          ReportLabelLookAlike(*meant, jump.label,
+                               jump.role + " on line " + std::to_string(LineOf(jump.field)));
         }
       }
       found_.Error(LineOf(jump.field), finding);
     }
   }
 
-  // A field meant as the label a jump looks for, but written with full-width characters or
-  // blanks: named at its own line.
-  void ReportLabelLookAlike(FieldOffset field, const LabelUse& jump) {
+  std::string DidYouMean(FieldOffset meant) const {
+    return "; did you mean " + Quoted(walk().Text(meant)) + " (line " +
+           std::to_string(LineOf(meant)) + ")?";
+  }
+
+  // A field meant as the label that `seeker` looks for, but written with full-width characters
+  // or blanks: named at its own line.
+  void ReportLabelLookAlike(FieldOffset field, std::string_view label, const std::string& seeker) {
     const std::string_view text = walk().Text(field);
     const PlainForm plain = PlainFormOf(text);
-    if (!plain.Differs() || plain.text != jump.label) return;
+    if (!plain.Differs() || plain.text != label) return;
     if (!told_look_alikes_.insert(field).second) return;
-    found_.Error(LineOf(field), Quoted(text) + " is not the label " + Quoted(jump.label) +
-                                    " that " + jump.role + " on line " +
-                                    std::to_string(LineOf(jump.field)) +
-                                    " looks for: " + HowWritten(plain));
+    found_.Error(LineOf(field), Quoted(text) + " is not the label " + Quoted(label) + " that " +
+                                    seeker + " looks for: " + HowWritten(plain));
   }
 
   LabelSuggestions& suggestions() {

@@ -256,6 +256,19 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "kiv_sce.txt:10: error: \"*end2 \" is not the label \"*end2\" that the off branch of /if "
        "on line 7 looks for: it ends in a blank\n"
        "4 errors, 0 warnings\n"},
+      {"the entry label written with a full-width star",
+       ScriptLines({"＊init", "/exit"}),
+       {},
+       "kiv_sce.txt:1: error: label \"*init\" is missing: the monitor starts there; did you "
+       "mean \"＊init\" (line 1)?\n"
+       "kiv_sce.txt:1: error: \"＊init\" is not the label \"*init\" that the monitor's start "
+       "looks for: it is written with full-width \"＊\"\n"
+       "2 errors, 0 warnings\n"},
+      {"two labels equally close: no suggestion, and no look-alike named",
+       ScriptLines({"＊init", "/exit", "*Init"}),
+       {},
+       "kiv_sce.txt:1: error: label \"*init\" is missing: the monitor starts there\n"
+       "1 error, 0 warnings\n"},
       {"full-width labels that no jump looks for by their plain form",
        ScriptLines({"*init", "/go", "ｍｅｍｏ", "＊メモ", "＊notes", "*ｍｅｍｏ", "/exit"}),
        {},
