@@ -41,12 +41,10 @@ class Checker {
   void Run() {
     ScriptWalk& walk = result_.walk;
     if (!walk.init) {
-      std::string finding = "label \"*init\" is missing: the monitor starts there";
-      if (const std::optional<FieldOffset> meant = suggestions().ClosestTo(kEntryLabel)) {
-        finding += DidYouMean(*meant);
-        ReportLabelLookAlike(*meant, kEntryLabel, "the monitor's start");
-      }
-      found_.Error(1, finding);
+      const std::optional<FieldOffset> meant = suggestions().ClosestTo(kEntryLabel);
+      found_.Error(1, "label \"*init\" is missing: the monitor starts there" +
+                          (meant ? DidYouMean(*meant) : std::string()));
+      if (meant) ReportLabelLookAlike(*meant, kEntryLabel, "the monitor's start");
     } else if (walk.Ended(walk.After(*walk.init))) {
       found_.Error(walk.Line(*walk.init),
                    "nothing follows \"*init\": the monitor fails on its first read");
@@ -277,18 +275,20 @@ class Checker {
       if (jump.target) continue;
       if (runaway != kNoField && jump.field >= runaway) continue;
       std::string finding = "label " + Quoted(jump.label) + " is missing (" + jump.role + ")";
+      std::optional<FieldOffset> meant;
       if (jump.label.size() > 1 && jump.label[1] == '*') {
         finding += "; the label is written without its \"*\"";
       } else {
         const PlainForm written = PlainFormOf(walk().Text(jump.field));
         if (written.Differs()) finding += ": " + HowWritten(written);
-        if (const std::optional<FieldOffset> meant = suggestions().ClosestTo(jump.label)) {
-          finding += DidYouMean(*meant);
-          ReportLabelLookAlike(*meant, jump.label,
-                               jump.role + " on line " + std::to_string(LineOf(jump.field)));
-        }
+        meant = suggestions().ClosestTo(jump.label);
+        if (meant) finding += DidYouMean(*meant);
       }
       found_.Error(LineOf(jump.field), finding);
+      if (meant) {
+        ReportLabelLookAlike(*meant, jump.label,
+                             jump.role + " on line " + std::to_string(LineOf(jump.field)));
+      }
     }
   }
 
