@@ -4,11 +4,11 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 
-#include "author/label_suggestion.h"
 #include "author/loop_check.h"
+#include "author/missing_labels.h"
 #include "author/plain_form.h"
+#include "author/runaway_checks.h"
 #include "author/script_encoding.h"
 #include "author/text_checks.h"
 #include "common/app_folder.h"
@@ -25,8 +25,6 @@ using scenario::Argument;
 using scenario::Command;
 using scenario::Fields;
 
-constexpr std::string_view kEntryLabel = "*init";
-
 std::string Word(const CommandUse& use) {
   return std::string(use.entry->word);
 }
@@ -41,10 +39,7 @@ class Checker {
   void Run() {
     ScriptWalk& walk = result_.walk;
     if (!walk.init) {
-      const std::optional<FieldOffset> meant = suggestions().ClosestTo(kEntryLabel);
-      found_.Error(1, "label \"*init\" is missing: the monitor starts there" +
-                          (meant ? DidYouMean(*meant) : std::string()));
-      if (meant) ReportLabelLookAlike(*meant, kEntryLabel, "the monitor's start");
+      missing_.ReportEntry();
     } else if (walk.Ended(walk.After(*walk.init))) {
       found_.Error(walk.Line(*walk.init),
                    "nothing follows \"*init\": the monitor fails on its first read");
@@ -90,11 +85,11 @@ class Checker {
     bool waits = false;
     switch (use.entry->fields) {
       case Fields::MessageText: {
-        const FieldOffset runaway = use.ran_out ? kNoField : FirstCommandWordIn(use);
+        const FieldOffset runaway = use.ran_out ? kNoField : FirstCommandWordIn(walk, use);
         if (runaway == kNoField) {
           waits = CheckMessageText(walk, use, found_);
         } else {
-          ReportRunawayMessage(use, runaway);
+          ReportRunawayMessage(walk, use, runaway, found_);
           // What the page shows up to the command word; past it the text is the author's next
           // scene, shown by mistake, and its layout says nothing the author wrote as text.
           CommandUse shown = use;
@@ -117,7 +112,7 @@ class Checker {
           return true;
         }
         CheckMenuText(walk, use, found_);
-        CheckJumps(use, CheckRunawayMenu(use));
+        CheckJumps(use, CheckRunawayMenu(walk, use, found_));
         return true;
       case Fields::Fixed:
         break;
@@ -228,93 +223,14 @@ class Checker {
     for (const Finding& finding : findings) found_.Add(line, finding.severity, finding.text);
   }
 
-  // The first text field of a message that is a command word: the message's "//" is missing
-  // there, and the monitor reads on as text. kNoField when there is none.
-  FieldOffset FirstCommandWordIn(const CommandUse& message) const {
-    if (message.first_argument == kNoField) return kNoField;
-    for (FieldOffset field = message.first_argument; field != message.last_argument;
-         field = walk().After(field)) {
-      if (scenario::FindCommand(walk().Text(field)) != nullptr) return field;
-    }
-    return kNoField;
-  }
-
-  void ReportRunawayMessage(const CommandUse& message, FieldOffset runaway) {
-    found_.Error(LineOf(message.position),
-                 "/msg has no closing \"//\" before " + Quoted(walk().Text(runaway)) + " on line " +
-                     std::to_string(LineOf(runaway)) +
-                     ": the monitor shows that and what follows as text, up to the \"//\" on "
-                     "line " +
-                     std::to_string(LineOf(message.last_argument)));
-  }
-
-  // A menu whose fields run into a command word before its "//": one error at the "/sel",
-  // and the place from which its label fields are no labels the author meant (kNoField when
-  // the menu is whole).
-  FieldOffset CheckRunawayMenu(const CommandUse& menu) {
-    // The fields the menu takes as choices: the pairs before its "//" and, for a menu
-    // without choices, the label after it.
-    const std::size_t used = menu.menu.count == 0 ? 0 : std::size_t(2 * menu.menu.count);
-    for (std::size_t k = 0; k < used && k < menu.arguments.size(); ++k) {
-      const FieldOffset field = menu.arguments[k];
-      if (scenario::FindCommand(walk().Text(field)) == nullptr) continue;
-      const std::string role = std::string(k % 2 == 0 ? "the text" : "the label") + " of choice " +
-                               std::to_string(k / 2 + 1);
-      found_.Error(LineOf(menu.position),
-                   "/sel has no closing \"//\" before " + Quoted(walk().Text(field)) + " on line " +
-                       std::to_string(LineOf(field)) + ": the menu reads it as " + role);
-      return field;
-    }
-    return kNoField;
-  }
-
-  // Missing labels, each with the label most likely meant; jumps from `runaway` on are read
-  // from a menu's next fields by mistake and already told as such.
+  // Missing labels; jumps from `runaway` on are read from a menu's next fields by mistake and
+  // already told as such.
   void CheckJumps(const CommandUse& use, FieldOffset runaway = kNoField) {
     for (const LabelUse& jump : use.jumps) {
       if (jump.target) continue;
       if (runaway != kNoField && jump.field >= runaway) continue;
-      std::string finding = "label " + Quoted(jump.label) + " is missing (" + jump.role + ")";
-      std::optional<FieldOffset> meant;
-      if (jump.label.size() > 1 && jump.label[1] == '*') {
-        finding += "; the label is written without its \"*\"";
-      } else {
-        const PlainForm written = PlainFormOf(walk().Text(jump.field));
-        if (written.Differs()) finding += ": " + HowWritten(written);
-        meant = suggestions().ClosestTo(jump.label);
-        if (meant) finding += DidYouMean(*meant);
-      }
-      found_.Error(LineOf(jump.field), finding);
-      if (meant) {
-        ReportLabelLookAlike(*meant, jump.label,
-                             jump.role + " on line " + std::to_string(LineOf(jump.field)));
-      }
+      missing_.Report(jump);
     }
-  }
-
-  std::string DidYouMean(FieldOffset meant) const {
-    return "; did you mean " + Quoted(walk().Text(meant)) + " (line " +
-           std::to_string(LineOf(meant)) + ")?";
-  }
-
-  // A field meant as the label that `seeker` looks for, but written with full-width characters
-  // or blanks: named at its own line.
-  void ReportLabelLookAlike(FieldOffset field, std::string_view label, const std::string& seeker) {
-    const std::string_view text = walk().Text(field);
-    const PlainForm plain = PlainFormOf(text);
-    if (!plain.Differs() || plain.text != label) return;
-    if (!told_look_alikes_.insert(field).second) return;
-    found_.Error(LineOf(field), Quoted(text) + " is not the label " + Quoted(label) + " that " +
-                                    seeker + " looks for: " + HowWritten(plain));
-  }
-
-  LabelSuggestions& suggestions() {
-    if (!suggestions_) {
-      suggestions_.emplace([this](FieldOffset field) { return walk().Text(field); });
-      walk().ForEachLabel([this](FieldOffset field) { suggestions_->AddCandidate(field); });
-      for (const FieldOffset field : walk().LabelLookAlikes()) suggestions_->AddCandidate(field);
-    }
-    return *suggestions_;
   }
 
   // Fields where the loop expects a command that would be one without their full-width
@@ -369,8 +285,7 @@ class Checker {
   MediaChecks media_;
   CheckResult& result_;
   Diagnostics found_;
-  std::optional<LabelSuggestions> suggestions_;  // made at the first missing label
-  std::unordered_set<FieldOffset> told_look_alikes_;
+  MissingLabels missing_{result_.walk, found_};
   std::bitset<128> set_on_;
   std::vector<SwitchTest> tests_;
 };
