@@ -66,6 +66,11 @@ PlainForm PlainFormOf(std::string_view text) {
   return form;
 }
 
+bool MayBeLabelLookAlike(std::string_view text) {
+  return !text.empty() && (IsAsciiBlank(text.front()) || text.starts_with("\x81\x96") ||
+                           text.starts_with(kFullWidthBlank));
+}
+
 bool MayBeWordLookAlike(std::string_view text) {
   if (text.empty()) return false;
   const char first = text.front();

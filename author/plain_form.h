@@ -25,6 +25,9 @@ PlainForm PlainFormOf(std::string_view shift_jis);
 // Whether the plain form of a field may start with "*" or "/", told by its first character
 // ("*", "/", "＊", "／" or a blank), so that every field of a large script can be asked.
 bool MayBeWordLookAlike(std::string_view shift_jis);
+// The same for a field that is no label: whether its plain form may start with "*" ("＊" or a
+// blank first).
+bool MayBeLabelLookAlike(std::string_view shift_jis);
 
 // How a finding says what is not plain: "it is written with full-width "＊"", "it ends in a
 // blank", ... (UTF-8).

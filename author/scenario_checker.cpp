@@ -317,7 +317,8 @@ CheckResult CheckScenario(const std::filesystem::path& folder, const MidiReader&
     // of text garbled, in UTF-16 every command and label unread) would bury what is still
     // wrong after the author has saved it again.
     std::vector<LostCharacter> lost;
-    std::string shift_jis = SaveAsShiftJis(AsUtf8(reader->Text(), *encoding), lost);
+    std::string utf16_as_utf8;
+    std::string shift_jis = SaveAsShiftJis(AsUtf8(reader->Text(), *encoding, utf16_as_utf8), lost);
     checker.ReportEncoding(*encoding, lost);
     auto saved = std::make_unique<scenario::ScriptReader>();
     saved->OpenText(std::move(shift_jis));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "author/script_lines.h"
 #include "author/text_checks.h"
@@ -65,6 +66,14 @@ bool IsJapanese(std::string_view text, std::size_t i) {
 bool LooksLikeUtf8(std::string_view script) {
   bool multi_byte = false, japanese = false;
   for (std::size_t i = 0; i < script.size();) {
+    // Most of a script is ASCII: eight bytes at a time while none has its high bit.
+    while (i + 8 <= script.size()) {
+      std::uint64_t eight;
+      std::memcpy(&eight, script.data() + i, 8);
+      if ((eight & 0x8080808080808080u) != 0) break;
+      i += 8;
+    }
+    if (i == script.size()) break;
     const std::size_t length = WellFormedLength(script, i);
     if (length == 0) return false;
     multi_byte = multi_byte || length > 1;
@@ -141,18 +150,20 @@ std::string_view EncodingName(ScriptEncoding encoding) {
   return "another encoding";
 }
 
-std::string AsUtf8(std::string_view script, ScriptEncoding encoding) {
+std::string_view AsUtf8(std::string_view script, ScriptEncoding encoding, std::string& storage) {
   switch (encoding) {
     case ScriptEncoding::Utf8:
-      return std::string(script);
+      return script;
     case ScriptEncoding::Utf8WithMark:
-      return std::string(script.substr(kUtf8Mark.size()));
+      return script.substr(kUtf8Mark.size());
     case ScriptEncoding::Utf16LittleEndian:
-      return Utf16ToUtf8(script.substr(kUtf16LittleMark.size()), false);
+      storage = Utf16ToUtf8(script.substr(kUtf16LittleMark.size()), false);
+      return storage;
     case ScriptEncoding::Utf16BigEndian:
-      return Utf16ToUtf8(script.substr(kUtf16BigMark.size()), true);
+      storage = Utf16ToUtf8(script.substr(kUtf16BigMark.size()), true);
+      return storage;
   }
-  return std::string(script);
+  return script;
 }
 
 std::string SaveAsShiftJis(std::string_view utf8, std::vector<LostCharacter>& lost) {

@@ -23,8 +23,9 @@ std::optional<ScriptEncoding> ForeignEncoding(std::string_view script);
 // How a finding names the encoding: "UTF-8", "UTF-16 (little-endian)", ...
 std::string_view EncodingName(ScriptEncoding encoding);
 
-// The script's text in UTF-8, its mark left out.
-std::string AsUtf8(std::string_view script, ScriptEncoding encoding);
+// The script's text in UTF-8, its mark left out: a view into the script, or for UTF-16 into
+// `storage`, which holds the conversion.
+std::string_view AsUtf8(std::string_view script, ScriptEncoding encoding, std::string& storage);
 
 // A character that saving the script as Shift-JIS would turn into "?", the first of its line.
 struct LostCharacter {

@@ -234,7 +234,7 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
     const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
     if (IsLabelField(field.text)) {
       index_.Add(at);
-    } else if (MayBeWordLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
+    } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
       label_look_alikes_.push_back(at);
     }
     at = FieldOffset(field.next);
