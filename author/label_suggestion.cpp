@@ -95,8 +95,9 @@ void LabelSuggestions::Prepare() {
 std::optional<FieldOffset> LabelSuggestions::ClosestTo(std::string_view label) {
   const std::string text(label);
   if (const auto known = answered_.find(text); known != answered_.end()) return known->second;
-  if (answered_.size() >= std::size_t(kMaxMissing)) return std::nullopt;
   if (!prepared_) Prepare();
+  if (comparisons_ + candidates_.size() > kMaxComparisons) return std::nullopt;
+  comparisons_ += candidates_.size();
   const std::vector<std::uint16_t> key = KeyOf(label);
   const CharacterMask mask = MaskOf(key);
   const int most = key.size() > kMaxEditedLength ? 0 : std::min(2, int(key.size()) / 3);

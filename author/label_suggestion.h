@@ -7,8 +7,9 @@
 // only when exactly one label is closest, so it is never a guess between two.
 //
 // The labels are looked at only for the labels that are missing, each missing text once, and
-// for the first `kMaxMissing` of them: a script with thousands of broken jumps gets its first
-// suggestions, and the check stays in proportion to the script.
+// only while the labels looked at add up to at most `kMaxComparisons`: a script of a thousand
+// labels gets suggestions for its first 4000 missing labels, one of a hundred thousand labels
+// for its first 40, and the check stays in proportion to the script.
 
 #include <array>
 #include <cstdint>
@@ -36,7 +37,7 @@ using CharacterMask = std::array<std::uint64_t, 2>;
 
 class LabelSuggestions {
  public:
-  static constexpr int kMaxMissing = 100;
+  static constexpr std::size_t kMaxComparisons = 4'000'000;
 
   explicit LabelSuggestions(std::function<std::string_view(FieldOffset)> text_of)
       : text_of_(std::move(text_of)) {}
@@ -60,6 +61,7 @@ class LabelSuggestions {
   std::vector<Candidate> candidates_;
   bool prepared_ = false;
   std::unordered_map<std::string, std::optional<FieldOffset>> answered_;
+  std::size_t comparisons_ = 0;
 };
 
 }  // namespace kiv::author

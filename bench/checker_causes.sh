@@ -7,10 +7,11 @@
 # Three scripts of LABELS scenes, each a label, a page and a jump to the next scene:
 #   clean     every jump finds its label (the baseline);
 #   missing   every tenth jump is misspelt ("scnee10x"), close to many labels: the suggestions
-#             for the first 100 of them look at every label;
+#             look at every label for each, up to four million labels compared in all;
 #   utf8      the clean script saved as UTF-8: the encoding is told and the script converted
 #             before the check.
-# Prints the median of RUNS (5) wall-clock times of each and its ratio to the clean one.
+# Prints the median of 5 wall-clock times of each and its ratio to the clean one. Not run by
+# CI: its figures need a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -48,9 +49,11 @@ median_time() {
   printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p"
 }
 
-baseline=$(median_time "$work/clean")
-printf '%-8s %8s s  %6s\n' script time ratio
+"$build/apps/kiv_check" "$work/clean" >/dev/null  # the script and the program in the cache
+declare -A took
+for name in clean missing utf8; do took[$name]=$(median_time "$work/$name"); done
+printf '%-8s %8s    %6s\n' script time ratio
 for name in clean missing utf8; do
-  t=$(median_time "$work/$name")
-  printf '%-8s %8.3f s  %6.2f x\n' "$name" "$t" "$(echo "$t / $baseline" | bc -l)"
+  printf '%-8s %8.3f s  %6.2f x\n' "$name" "${took[$name]}" \
+    "$(echo "${took[$name]} / ${took[clean]}" | bc -l)"
 done
