@@ -60,10 +60,15 @@ class Checker {
 
   // One error, the first of the report, and each line whose text Shift-JIS cannot hold all of.
   void ReportEncoding(ScriptEncoding encoding, const std::vector<LostCharacter>& lost) {
+    const bool utf16 =
+        encoding == ScriptEncoding::Utf16LittleEndian || encoding == ScriptEncoding::Utf16BigEndian;
+    // In UTF-16 every other byte of ASCII is a zero, so no field equals a command or a label.
+    const std::string_view consequence =
+        utf16 ? "would find none of its commands and labels" : "would show its text garbled";
     found_.Error(1, "the script looks like " + std::string(EncodingName(encoding)) +
-                        ", not Shift-JIS, so the monitor would show its text garbled: save it "
-                        "as Shift-JIS (in the editor's \"save with encoding\"); the findings "
-                        "after this one are for the script saved so");
+                        ", not Shift-JIS, so the monitor " + std::string(consequence) +
+                        ": save it as Shift-JIS (in the editor's \"save with encoding\"); the "
+                        "findings after this one are for the script saved so");
     for (const LostCharacter& character : lost) {
       std::string text = "\"" + character.utf8 +
                          "\" has no Shift-JIS form: saved as Shift-JIS, it "

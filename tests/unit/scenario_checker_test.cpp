@@ -325,8 +325,9 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        std::string("\xFE\xFF\0*\0i\0n\0i\0t\0\r\0\n\0/\0g\0o\0\n\0x\0\n", 28),
        {},
        "kiv_sce.txt:1: error: the script looks like UTF-16 (big-endian), not Shift-JIS, so the "
-       "monitor would show its text garbled: save it as Shift-JIS (in the editor's \"save with "
-       "encoding\"); the findings after this one are for the script saved so\n"
+       "monitor would find none of its commands and labels: save it as Shift-JIS (in the "
+       "editor's \"save with encoding\"); the findings after this one are for the script saved "
+       "so\n"
        "kiv_sce.txt:3: error: label \"*x\" is missing (the jump of /go)\n"
        "2 errors, 0 warnings\n"},
       {"Shift-JIS whose bytes are also UTF-8 (\"ﾃ｡\"), and pure ASCII: no word of the encoding",
