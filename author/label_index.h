@@ -29,6 +29,14 @@ class LabelIndex {
   void NoteReader(FieldOffset first_field, FieldOffset command);
   FieldOffset ReaderOf(FieldOffset first_field) const;
 
+  // Calls `visit` with the first field of each label text, in no particular order.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (const Slot& slot : slots_) {
+      if (slot.field != kNoField) visit(slot.field);
+    }
+  }
+
  private:
   struct Slot {
     FieldOffset field = kNoField;

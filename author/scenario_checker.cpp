@@ -6,6 +6,10 @@
 #include <memory>
 
 #include "author/loop_check.h"
+#include "author/missing_labels.h"
+#include "author/plain_form.h"
+#include "author/runaway_checks.h"
+#include "author/script_encoding.h"
 #include "author/text_checks.h"
 #include "common/app_folder.h"
 #include "scenario/failures.h"
@@ -35,7 +39,7 @@ class Checker {
   void Run() {
     ScriptWalk& walk = result_.walk;
     if (!walk.init) {
-      found_.Error(1, "label \"*init\" is missing: the monitor starts there");
+      missing_.ReportEntry();
     } else if (walk.Ended(walk.After(*walk.init))) {
       found_.Error(walk.Line(*walk.init),
                    "nothing follows \"*init\": the monitor fails on its first read");
@@ -43,6 +47,7 @@ class Checker {
     walk.Walk([this](const CommandUse& use) { return CheckCommand(use); });
     CheckLabels();
     CheckSwitches();
+    CheckCommandLookAlikes();
     for (const LoopFinding& loop : FindLoopsThatNeverWait(walk)) {
       found_.Warning(walk.Line(loop.jump_field),
                      "the jumps back to label " + Quoted(loop.label) +
@@ -52,6 +57,28 @@ class Checker {
   }
 
   void CheckScriptBytes(std::string_view bytes) { CheckShiftJis(bytes, found_); }
+
+  // One error, the first of the report, and each line whose text Shift-JIS cannot hold all of.
+  void ReportEncoding(ScriptEncoding encoding, const std::vector<LostCharacter>& lost) {
+    const bool utf16 =
+        encoding == ScriptEncoding::Utf16LittleEndian || encoding == ScriptEncoding::Utf16BigEndian;
+    // In UTF-16 every other byte of ASCII is a zero, so no field equals a command or a label.
+    const std::string_view consequence =
+        utf16 ? "would find none of its commands and labels" : "would show its text garbled";
+    found_.Error(1, "the script looks like " + std::string(EncodingName(encoding)) +
+                        ", not Shift-JIS, so the monitor " + std::string(consequence) +
+                        ": save it as Shift-JIS (in the editor's \"save with encoding\"); the "
+                        "findings after this one are for the script saved so");
+    for (const LostCharacter& character : lost) {
+      std::string text = "\"" + character.utf8 +
+                         "\" has no Shift-JIS form: saved as Shift-JIS, it "
+                         "becomes \"?\"";
+      if (character.more > 0) {
+        text += " (and " + std::to_string(character.more) + " more on this line)";
+      }
+      found_.Warning(character.line, std::move(text));
+    }
+  }
 
  private:
   const ScriptWalk& walk() const { return result_.walk; }
@@ -63,7 +90,19 @@ class Checker {
     bool waits = false;
     switch (use.entry->fields) {
       case Fields::MessageText: {
-        waits = CheckMessageText(walk, use, found_);
+        const FieldOffset runaway = use.ran_out ? kNoField : FirstCommandWordIn(walk, use);
+        if (runaway == kNoField) {
+          waits = CheckMessageText(walk, use, found_);
+        } else {
+          ReportRunawayMessage(walk, use, runaway, found_);
+          // What the page shows up to the command word; past it the text is the author's next
+          // scene, shown by mistake, and its layout says nothing the author wrote as text.
+          CommandUse shown = use;
+          shown.last_argument = runaway;
+          CheckMessageText(walk, shown, found_);
+          Diagnostics unused;
+          waits = CheckMessageText(walk, use, unused);
+        }
         if (use.ran_out) {
           found_.Error(LineOf(use.position),
                        "/msg has no closing \"//\": the script ends inside the message");
@@ -78,7 +117,7 @@ class Checker {
           return true;
         }
         CheckMenuText(walk, use, found_);
-        CheckJumps(use);
+        CheckJumps(use, CheckRunawayMenu(walk, use, found_));
         return true;
       case Fields::Fixed:
         break;
@@ -121,8 +160,12 @@ class Checker {
   std::optional<Integer> Number(const CommandUse& use, FieldOffset field, bool wide) {
     const std::string_view text = walk().Text(field);
     if (!scenario::StartsWithNumber(text)) {
-      found_.Warning(LineOf(field),
-                     Quoted(text) + " is no number and counts as 0 (" + Word(use) + ")");
+      std::string finding = Quoted(text) + " is no number and counts as 0 (" + Word(use) + ")";
+      const PlainForm plain = PlainFormOf(text);
+      if (plain.Differs() && scenario::StartsWithNumber(plain.text)) {
+        finding += ": " + HowWritten(plain) + " and most likely means " + Quoted(plain.text);
+      }
+      found_.Warning(LineOf(field), finding);
     }
     try {
       if (wide) return Integer(scenario::NumberAsInt32(text));
@@ -185,14 +228,26 @@ class Checker {
     for (const Finding& finding : findings) found_.Add(line, finding.severity, finding.text);
   }
 
-  void CheckJumps(const CommandUse& use) {
+  // Missing labels; jumps from `runaway` on are read from a menu's next fields by mistake and
+  // already told as such.
+  void CheckJumps(const CommandUse& use, FieldOffset runaway = kNoField) {
     for (const LabelUse& jump : use.jumps) {
       if (jump.target) continue;
-      std::string finding = "label " + Quoted(jump.label) + " is missing (" + jump.role + ")";
-      if (jump.label.size() > 1 && jump.label[1] == '*') {
-        finding += "; the label is written without its \"*\"";
-      }
-      found_.Error(LineOf(jump.field), finding);
+      if (runaway != kNoField && jump.field >= runaway) continue;
+      missing_.Report(jump);
+    }
+  }
+
+  // Fields where the loop expects a command that would be one without their full-width
+  // characters or blanks: the loop passes over them, and the command never runs.
+  void CheckCommandLookAlikes() {
+    for (const FieldOffset field : walk().unknown_words) {
+      const std::string_view text = walk().Text(field);
+      const PlainForm plain = PlainFormOf(text);
+      if (!plain.Differs() || scenario::FindCommand(plain.text) == nullptr) continue;
+      found_.Error(LineOf(field), Quoted(text) + " is not the command " + Quoted(plain.text) +
+                                      ": " + HowWritten(plain) +
+                                      ", and the monitor passes over it");
     }
   }
 
@@ -235,6 +290,7 @@ class Checker {
   MediaChecks media_;
   CheckResult& result_;
   Diagnostics found_;
+  MissingLabels missing_{result_.walk, found_};
   std::bitset<128> set_on_;
   std::vector<SwitchTest> tests_;
 };
@@ -261,6 +317,18 @@ CheckResult CheckScenario(const std::filesystem::path& folder, const MidiReader&
     return result;
   }
   Checker checker(folder, midi, result);
+  if (const std::optional<ScriptEncoding> encoding = ForeignEncoding(reader->Text())) {
+    // Checked as it reads once saved as Shift-JIS: what the encoding alone causes (every line
+    // of text garbled, in UTF-16 every command and label unread) would bury what is still
+    // wrong after the author has saved it again.
+    std::vector<LostCharacter> lost;
+    std::string utf16_as_utf8;
+    std::string shift_jis = SaveAsShiftJis(AsUtf8(reader->Text(), *encoding, utf16_as_utf8), lost);
+    checker.ReportEncoding(*encoding, lost);
+    auto saved = std::make_unique<scenario::ScriptReader>();
+    saved->OpenText(std::move(shift_jis));
+    reader = std::move(saved);
+  }
   // The bytes as the file holds them: the reader's one copy of the script.
   checker.CheckScriptBytes(reader->Text());
   try {

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "author/plain_form.h"
+
 namespace kiv::author {
 
 namespace {
@@ -90,6 +92,8 @@ class Walker {
         if (IsLabelField(text)) {
           walk_.labels.push_back({here, region});
           region = here;
+        } else if (MayBeWordLookAlike(text)) {
+          walk_.unknown_words.push_back(here);
         }
         if (!walk_.Ended(at)) LeadsTo(at, false);
         continue;
@@ -228,7 +232,11 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
   argument_ = waits_ = led_to_ = junction_ = met_;
   for (FieldOffset at = First(); !Ended(at);) {
     const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
-    if (IsLabelField(field.text)) index_.Add(at);
+    if (IsLabelField(field.text)) {
+      index_.Add(at);
+    } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
+      label_look_alikes_.push_back(at);
+    }
     at = FieldOffset(field.next);
   }
   init = FindLabel("*init");

@@ -98,6 +98,14 @@ class ScriptWalk {
   // The command word that reads the first field of a label text as an argument; empty for a
   // field no command reads.
   std::string_view CommandWordOf(FieldOffset first_label_field) const;
+  // Calls `visit` with the first field of each label text, in no particular order.
+  template <typename Visit>
+  void ForEachLabel(Visit&& visit) const {
+    index_.ForEach(visit);
+  }
+  // Fields that are no label but would be one without their full-width characters or blanks
+  // ("＊end", "　*end"), in the order of the script.
+  const std::vector<FieldOffset>& LabelLookAlikes() const { return label_look_alikes_; }
   // Reads the command at a field again, as the walk read it there.
   CommandUse ReadCommand(FieldOffset position, FieldOffset region = kNoField) const;
 
@@ -105,6 +113,9 @@ class ScriptWalk {
   std::optional<FieldOffset> init;      // the field "*init" that the monitor starts after
   std::vector<LabelPass> labels;        // label fields met as commands, in the order met
   std::vector<JumpingCommand> jumping;  // commands with label arguments, in the order met
+  // Fields met where the loop expects a command that are neither a command word nor a label
+  // and may be a look-alike of a command word ("／go", "/go　"): the loop passes over them.
+  std::vector<FieldOffset> unknown_words;
   bool Met(FieldOffset field) const { return met_[field]; }
   bool Waits(FieldOffset field) const { return waits_[field]; }
   // Where paths of the command loop come together or start: a jump lands there, a walk
@@ -122,6 +133,7 @@ class ScriptWalk {
   std::vector<bool> met_, argument_, waits_;
   std::vector<bool> led_to_, junction_;  // led to in sequence once; a junction
   std::vector<FieldOffset> junctions_;
+  std::vector<FieldOffset> label_look_alikes_;
 };
 
 struct ScriptTooLarge : std::length_error {

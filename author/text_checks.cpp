@@ -68,6 +68,8 @@ void CheckLine(std::string_view line, int number, Diagnostics& found) {
   found.Error(number, first);
 }
 
+}  // namespace
+
 // Whether every byte of the script is part of a Shift-JIS character, told by converting it:
 // most scripts are clean, and a conversion says so far faster than a look at each character.
 // The script is converted a piece at a time, each piece ending in front of a byte below 0x40,
@@ -89,8 +91,6 @@ bool IsPlainShiftJis(std::string_view script) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string Quoted(std::string_view shift_jis) {
   // A finding stays one line to read: a field of megabytes is quoted by its start.

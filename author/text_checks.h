@@ -19,6 +19,9 @@ bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnos
 // Lays out each choice text of a menu from its row as PrintText does.
 void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found);
 
+// Whether every byte of the script is part of a Shift-JIS character.
+bool IsPlainShiftJis(std::string_view script);
+
 // Every line of the script whose bytes are not all Shift-JIS characters.
 void CheckShiftJis(std::string_view script, Diagnostics& found);
 

@@ -28,6 +28,7 @@ set(windows_unit_sources
   headless_pump_limit_test.cpp
   inspector_test.cpp
   key_press_queue_test.cpp
+  label_suggestion_test.cpp
   kvz_file_bytes_test.cpp
   message_text_test.cpp
   message_window_test.cpp

@@ -213,6 +213,16 @@ Seeds EncoderSeeds() {
 
 // --- the checker: the demo, and a script with one of each mistake it reports ---
 
+// Mistakes that the checker names by their cause: a /msg and a /sel that run into the next
+// command, look-alikes of a label, a command and a number, and labels close to a missing one.
+std::string CausesScript() {
+  return Script({"*init", "/msg",      "はじめ\\n", "/msg",    "つぎ\\n", "//",
+                 "/sel",  "森",        "forest",    "町",      "town",    "/on",
+                 "5",     "/go",       "forset",    "/go",     "end_bad", "/on",
+                 "１２",  "／go",      "forest",    "/go",     "Forest",  "*forest",
+                 "/exit", "＊end_bad", "/exit",     "*town　", "/exit"});
+}
+
 Seeds CheckerSeeds() {
   return {
       {"demo", kiv::demo::DemoScript()},
@@ -245,6 +255,17 @@ Seeds CheckerSeeds() {
                "spin",
                "/delay",
                "99999999999"})},
+      {"causes", CausesScript()},
+      {"causes_utf8", kiv::sjis::ToUtf8(CausesScript())},
+      // UTF-16 with its mark, as Windows editors save "Unicode": ASCII, a unit a character.
+      {"utf16",
+       [] {
+         std::string units = "\xFF\xFE";
+         for (const char c : std::string_view("*init\r\n/go\r\nforset\r\n*forest\r\n")) {
+           (units += c) += '\0';
+         }
+         return units;
+       }()},
   };
 }
 

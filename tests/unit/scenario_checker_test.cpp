@@ -217,6 +217,124 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "kiv_sce.txt:10: warning: the jumps back to label \"*b\" never wait for the player: the "
        "monitor would spin there for ever\n"
        "0 errors, 2 warnings\n"},
+      {"a message that runs into a command word: one error at its /msg, its page up to there "
+       "laid out",
+       ScriptLines({"*init", "/msg", "一行目", "二行目", "三行目", "のこり", "/go", "end", "//",
+                    "*end", "/exit"}),
+       {},
+       "kiv_sce.txt:2: error: /msg has no closing \"//\" before \"/go\" on line 7: the monitor "
+       "shows that and what follows as text, up to the \"//\" on line 9\n"
+       "kiv_sce.txt:6: warning: message text past the last row is not shown: \"のこり\"\n"
+       "1 error, 1 warning\n"},
+      {"message text with a /word that is no command word, or one in other letter case",
+       ScriptLines({"*init", "/msg", "/open", "/Go", "\"/msg \"", "//", "/exit"}),
+       {},
+       "0 errors, 0 warnings\n"},
+      {"a two-row menu that runs into a command word: no finding for the labels it then reads",
+       ScriptLines({"*init", "/sel", "a", "x", "b", "y", "/on", "5", "*x", "*y", "/exit"}),
+       {},
+       "kiv_sce.txt:2: error: /sel has no closing \"//\" before \"/on\" on line 7: the menu reads "
+       "it as the text of choice 3\n"
+       "1 error, 0 warnings\n"},
+      {"a command word read as a choice's label",
+       ScriptLines({"*init", "/sel", "a", "/exit", "//", "x"}),
+       {},
+       "kiv_sce.txt:2: error: /sel has no closing \"//\" before \"/exit\" on line 4: the menu "
+       "reads it as the label of choice 1\n"
+       "1 error, 0 warnings\n"},
+      {"labels written with full-width characters or a blank, where a jump looks for the plain "
+       "form",
+       ScriptLines({"*init", "/on", "1", "/if", "1", "end", "end2", "＊end", "/exit", "\"*end2 \"",
+                    "/exit", "*ｍｅｍｏ", "/exit"}),
+       {},
+       "kiv_sce.txt:6: error: label \"*end\" is missing (the on branch of /if); did you mean "
+       "\"＊end\" (line 8)?\n"
+       "kiv_sce.txt:7: error: label \"*end2\" is missing (the off branch of /if); did you mean "
+       "\"*end2 \" (line 10)?\n"
+       "kiv_sce.txt:8: error: \"＊end\" is not the label \"*end\" that the on branch of /if on "
+       "line 6 looks for: it is written with full-width \"＊\"\n"
+       "kiv_sce.txt:10: error: \"*end2 \" is not the label \"*end2\" that the off branch of /if "
+       "on line 7 looks for: it ends in a blank\n"
+       "4 errors, 0 warnings\n"},
+      {"the entry label written with a full-width star",
+       ScriptLines({"＊init", "/exit"}),
+       {},
+       "kiv_sce.txt:1: error: label \"*init\" is missing: the monitor starts there; did you "
+       "mean \"＊init\" (line 1)?\n"
+       "kiv_sce.txt:1: error: \"＊init\" is not the label \"*init\" that the monitor's start "
+       "looks for: it is written with full-width \"＊\"\n"
+       "2 errors, 0 warnings\n"},
+      {"two labels equally close: no suggestion, and no look-alike named",
+       ScriptLines({"＊init", "/exit", "*Init"}),
+       {},
+       "kiv_sce.txt:1: error: label \"*init\" is missing: the monitor starts there\n"
+       "1 error, 0 warnings\n"},
+      {"full-width labels that no jump looks for by their plain form",
+       ScriptLines({"*init", "/go", "ｍｅｍｏ", "＊メモ", "＊notes", "*ｍｅｍｏ", "/exit"}),
+       {},
+       "0 errors, 0 warnings\n"},
+      {"a jump written in full-width characters, to a label in other letter case",
+       ScriptLines({"*init", "/go", "ｆｏｒｅｓｔ", "/go", "Forest", "*forest", "/exit"}),
+       {},
+       "kiv_sce.txt:3: error: label \"*ｆｏｒｅｓｔ\" is missing (the jump of /go): it is "
+       "written with full-width \"ｆｏｒｅｓｔ\"; did you mean \"*forest\" (line 6)?\n"
+       "kiv_sce.txt:5: error: label \"*Forest\" is missing (the jump of /go); did you mean "
+       "\"*forest\" (line 6)?\n"
+       "2 errors, 0 warnings\n"},
+      {"suggestions: only one label closest, and close enough for the name's length",
+       ScriptLines({"*init", "/go", "forset", "/go", "ab3", "/go", "cellar", "/go", "x", "*forest",
+                    "*ab1", "*ab2", "*cave", "*y", "/exit"}),
+       {},
+       "kiv_sce.txt:3: error: label \"*forset\" is missing (the jump of /go); did you mean "
+       "\"*forest\" (line 10)?\n"
+       "kiv_sce.txt:5: error: label \"*ab3\" is missing (the jump of /go)\n"
+       "kiv_sce.txt:7: error: label \"*cellar\" is missing (the jump of /go)\n"
+       "kiv_sce.txt:9: error: label \"*x\" is missing (the jump of /go)\n"
+       "4 errors, 0 warnings\n"},
+      {"commands written with full-width characters or blanks: the loop passes over them",
+       ScriptLines({"*init", "／msg", "\"/exit \"", "　/fill", "0", "/msg", "／msg", "//"}),
+       {},
+       "kiv_sce.txt:2: error: \"／msg\" is not the command \"/msg\": it is written with "
+       "full-width \"／\", and the monitor passes over it\n"
+       "kiv_sce.txt:3: error: \"/exit \" is not the command \"/exit\": it ends in a blank, and "
+       "the monitor passes over it\n"
+       "kiv_sce.txt:4: error: \"　/fill\" is not the command \"/fill\": it starts with a blank, "
+       "and the monitor passes over it\n"
+       "3 errors, 0 warnings\n"},
+      {"numbers written with full-width digits",
+       ScriptLines({"*init", "/fill", "３", "/delay", "－１０", "/on", "いち"}),
+       {},
+       "kiv_sce.txt:3: warning: \"３\" is no number and counts as 0 (/fill): it is written with "
+       "full-width \"３\" and most likely means \"3\"\n"
+       "kiv_sce.txt:5: warning: \"－１０\" is no number and counts as 0 (/delay): it is written "
+       "with full-width \"－１０\" and most likely means \"-10\"\n"
+       "kiv_sce.txt:7: warning: \"いち\" is no number and counts as 0 (/on)\n"
+       "0 errors, 3 warnings\n"},
+      {"a script saved as UTF-8: one error first, then the script as Shift-JIS would hold it",
+       std::string("*init\r\n/msg\r\n\xE3\x81\x82\xF0\x9F\x98\x80\xF0\x9F\x98\x80\r\n//\r\n/go\r\n"
+                   "forset\r\n"),
+       {},
+       "kiv_sce.txt:1: error: the script looks like UTF-8, not Shift-JIS, so the monitor would "
+       "show its text garbled: save it as Shift-JIS (in the editor's \"save with encoding\"); the "
+       "findings after this one are for the script saved so\n"
+       "kiv_sce.txt:3: warning: \"\xF0\x9F\x98\x80\" has no Shift-JIS form: saved as Shift-JIS, "
+       "it becomes \"?\" (and 1 more on this line)\n"
+       "kiv_sce.txt:6: error: label \"*forset\" is missing (the jump of /go)\n"
+       "2 errors, 1 warning\n"},
+      {"a script saved as UTF-16, big-endian with its mark",
+       std::string("\xFE\xFF\0*\0i\0n\0i\0t\0\r\0\n\0/\0g\0o\0\n\0x\0\n", 28),
+       {},
+       "kiv_sce.txt:1: error: the script looks like UTF-16 (big-endian), not Shift-JIS, so the "
+       "monitor would find none of its commands and labels: save it as Shift-JIS (in the "
+       "editor's \"save with encoding\"); the findings after this one are for the script saved "
+       "so\n"
+       "kiv_sce.txt:3: error: label \"*x\" is missing (the jump of /go)\n"
+       "2 errors, 0 warnings\n"},
+      {"Shift-JIS whose bytes are also UTF-8 (\"ﾃ｡\"), and pure ASCII: no word of the encoding",
+       "*init\r\n/msg\r\n\xC3\xA1\r\n//\r\n/go\r\nx\r\n",
+       {},
+       "kiv_sce.txt:6: error: label \"*x\" is missing (the jump of /go)\n"
+       "1 error, 0 warnings\n"},
       {"a scene that no jump reaches yet is checked too",
        ScriptLines({"*init", "/exit", "*later", "/go", "nowhere", "/exit", "/on", "300"}),
        {},

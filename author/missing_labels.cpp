@@ -1,0 +1,63 @@
+#include "author/missing_labels.h"
+
+#include "author/plain_form.h"
+#include "author/text_checks.h"
+
+namespace kiv::author {
+
+namespace {
+
+constexpr std::string_view kEntryLabel = "*init";
+
+}  // namespace
+
+void MissingLabels::ReportEntry() {
+  const std::optional<FieldOffset> meant = suggestions().ClosestTo(kEntryLabel);
+  found_.Error(1, "label \"*init\" is missing: the monitor starts there" +
+                      (meant ? DidYouMean(*meant) : std::string()));
+  if (meant) ReportLookAlike(*meant, kEntryLabel, "the monitor's start");
+}
+
+void MissingLabels::Report(const LabelUse& jump) {
+  std::string finding = "label " + Quoted(jump.label) + " is missing (" + jump.role + ")";
+  std::optional<FieldOffset> meant;
+  if (jump.label.size() > 1 && jump.label[1] == '*') {
+    finding += "; the label is written without its \"*\"";
+  } else {
+    const PlainForm written = PlainFormOf(walk_.Text(jump.field));
+    if (written.Differs()) finding += ": " + HowWritten(written);
+    meant = suggestions().ClosestTo(jump.label);
+    if (meant) finding += DidYouMean(*meant);
+  }
+  found_.Error(walk_.Line(jump.field), finding);
+  if (meant) {
+    ReportLookAlike(*meant, jump.label,
+                    jump.role + " on line " + std::to_string(walk_.Line(jump.field)));
+  }
+}
+
+std::string MissingLabels::DidYouMean(FieldOffset meant) const {
+  return "; did you mean " + Quoted(walk_.Text(meant)) + " (line " +
+         std::to_string(walk_.Line(meant)) + ")?";
+}
+
+void MissingLabels::ReportLookAlike(FieldOffset field, std::string_view label,
+                                    const std::string& seeker) {
+  const std::string_view text = walk_.Text(field);
+  const PlainForm plain = PlainFormOf(text);
+  if (!plain.Differs() || plain.text != label) return;
+  if (!told_look_alikes_.insert(field).second) return;
+  found_.Error(walk_.Line(field), Quoted(text) + " is not the label " + Quoted(label) + " that " +
+                                      seeker + " looks for: " + HowWritten(plain));
+}
+
+LabelSuggestions& MissingLabels::suggestions() {
+  if (!suggestions_) {
+    suggestions_.emplace([this](FieldOffset field) { return walk_.Text(field); });
+    walk_.ForEachLabel([this](FieldOffset field) { suggestions_->AddCandidate(field); });
+    for (const FieldOffset field : walk_.LabelLookAlikes()) suggestions_->AddCandidate(field);
+  }
+  return *suggestions_;
+}
+
+}  // namespace kiv::author
