@@ -27,6 +27,7 @@ void Module1::ShowScenarioError() {
 
 void Module1::ShowScenarioErrorFor(int line) {
   auto& screen = duvix_.screen();
+  error_screen_line_ = line;
   const std::string title = texts::ErrorTitleOpen() + current_label_ + ")";
   DrawMessageFrame();
   screen.SetTextPos(4, 57);

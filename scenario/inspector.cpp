@@ -72,7 +72,10 @@ void Inspector::Keep(const Module1& run) {
   // The line is counted only here, when the panel is drawn: the run never counts it for a
   // panel nobody looks at.
   view_.label = run.CurrentLabel();
-  view_.line = run.ScriptLine();
+  // At the error screen, the line it names: where the mistake was made, not where the search
+  // for a missing label gave up.
+  const bool error_screen = view_.wait && view_.wait->kind == WaitKind::ErrorScreen;
+  view_.line = error_screen ? run.ErrorScreenLine() : run.ScriptLine();
   view_.switches = run.Switches();
   if (journal_ != nullptr) view_.journal_waits = journal_->entries.size();
 }

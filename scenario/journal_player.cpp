@@ -109,7 +109,7 @@ void JournalPlayer::WaitBegan(const Module1& run, const WaitBegin& wait) {
   if (wait.kind == WaitKind::Delay || wait.kind == WaitKind::Notice) return;
   if (wait.kind == WaitKind::ErrorScreen) {
     std::string detail = sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes);
-    return StopHere(LineOf(run), "stopped at the error screen: " + detail);
+    return StopHere(run.ErrorScreenLine(), "stopped at the error screen: " + detail);
   }
   if (from_journal_ && !AnswerFromJournal(run, wait)) return;
   wait_kind_ = wait.kind;
@@ -214,8 +214,9 @@ void JournalPlayer::GoLiveWhereTheAuthorStood(const Module1& run, const WaitBegi
     return GoLive();
   }
   if (wait.kind == WaitKind::ErrorScreen) {
-    return StopHere(LineOf(run), "stopped at the error screen: " +
-                                     sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes));
+    return StopHere(run.ErrorScreenLine(),
+                    "stopped at the error screen: " +
+                        sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes));
   }
   StopHere(LineOf(run), std::string("stopped at ") + std::string(WaitName(wait.kind)) +
                             ": the author stood at " + std::string(WaitName(*standing_)) +

@@ -80,6 +80,8 @@ class Module1 {
   const std::string& CurrentLabel() const { return current_label_; }
   const SwitchBytes& Switches() const { return switches_; }
   const std::string& ErrorDetail() const { return error_detail_; }
+  // The line the error screen names (where the mistake was made); 0 before it shows.
+  int ErrorScreenLine() const { return error_screen_line_; }
 
   // The line of the script on which the field read last began; 0 before the first read.
   int ScriptLine() const { return scenario_file_.FieldLine(); }
@@ -107,6 +109,7 @@ class Module1 {
   std::string current_label_ = "*START";
   SwitchBytes switches_{};
   std::string error_detail_;
+  int error_screen_line_ = 0;
 
   bool end_flag_ = false;
   int message_result_ = 0;

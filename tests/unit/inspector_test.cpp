@@ -145,10 +145,10 @@ TEST(Inspector, ShowsWhatTheRunTellsOfItsWaitsLabelsSwitchesPictureAndMusic) {
       {"a music played to its end (the headless music lasts 500 ms)",
        {"*init", "/bgm", "theme", "/delay", "700", "/msg", "one\\n", "//"},
        1, "*init", 7, WaitKind::Page, 0, "theme", MusicState::AtItsEnd, "", 1, {}, {}},
-      // The search for the label leaves the reading at no field; the screen names the label.
+      // The line the error screen names: the jump's, not where the search gave up.
       {"the error screen of a jump to a missing label",
        {"*init", "/go", "nowhere"},
-       0, "*init", 0, WaitKind::ErrorScreen, 0, "", MusicState::None, "", 0, {}, {}},
+       0, "*init", 3, WaitKind::ErrorScreen, 0, "", MusicState::None, "", 0, {}, {}},
   };
   // clang-format on
   for (const ViewCase& c : cases) {

@@ -99,14 +99,24 @@ TEST(ReloadKey, ComesBackToWhereTheAuthorStoodOrSaysWhereTheEditStopsIt) {
        Edited(kStory, 19, 1, {"*see"}),
        4,
        {"kiv_sce.txt:11: reload stopped at the error screen: *c" + sjis::ToUtf8(Sjis("ｶﾞ ｱﾘﾏｾﾝ"))}},
+      // The search for the label reads on past labels that begin as it does: the line is the
+      // jump's still, as the error screen's own line says.
+      {"a label renamed, one below beginning as it did",
+       Edited(Edited(kStory, 19, 1, {"*see"}), kStory.size(), 0, {"*c_x", "/exit"}),
+       4,
+       {"kiv_sce.txt:11: reload stopped at the error screen: *c" + sjis::ToUtf8(Sjis("ｶﾞ ｱﾘﾏｾﾝ"))}},
       {"the page stood at removed",
        Edited(kStory, 27, 3),
        4,
        {"kiv_sce.txt:26: reload stopped at the page: the script ends after it now"}},
   };
-  const std::vector<std::string> keys_left = {
-      "--keys \"A Down Down A A\"", "--keys \"A Down Down A A\"", "--keys \"A\"", "--keys \"A\"",
-      "--keys \"A Down Down A\"",   "--keys \"A Down Down A\""};
+  const std::vector<std::string> keys_left = {"--keys \"A Down Down A A\"",
+                                              "--keys \"A Down Down A A\"",
+                                              "--keys \"A\"",
+                                              "--keys \"A\"",
+                                              "--keys \"A Down Down A\"",
+                                              "--keys \"A Down Down A\"",
+                                              "--keys \"A Down Down A\""};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& each = cases[i];
     LoopRun run;
