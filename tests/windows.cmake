@@ -22,20 +22,24 @@ set(windows_unit_sources
   error_screen_test.cpp
   file_read_test.cpp
   file_replace_test.cpp
+  file_stamp_test.cpp
   glyph_font_test.cpp
   grey_picture.cpp
   headless_call_observer_test.cpp
   headless_pump_limit_test.cpp
   inspector_test.cpp
+  journal_reload_test.cpp
   key_press_queue_test.cpp
   label_suggestion_test.cpp
   kvz_file_bytes_test.cpp
   message_text_test.cpp
   message_window_test.cpp
+  monitor_arguments_test.cpp
   number_rule_test.cpp
   pace_limits_test.cpp
   pad_clock_music_test.cpp
   pictures_test.cpp
+  reload_on_save_test.cpp
   reference_screen.cpp
   run_observer_test.cpp
   save_data_test.cpp

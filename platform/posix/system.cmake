@@ -18,6 +18,7 @@ target_sources(kiv_common PRIVATE ${here}/command_line_posix.cpp ${here}/running
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 target_sources(kiv_platform PRIVATE ${here}/file_kind_posix.cpp ${here}/file_read_posix.cpp
+               ${here}/file_stamp_posix.cpp
                ${here}/file_replace_posix.cpp ${here}/glyph_rasteriser_posix.cpp)
 target_link_libraries(kiv_platform PRIVATE PkgConfig::FONTCONFIG PkgConfig::FREETYPE)
 

@@ -18,6 +18,7 @@ target_sources(kiv_common PRIVATE ${here}/command_line_win32.cpp ${here}/running
 target_link_libraries(kiv_common PRIVATE shell32)
 
 target_sources(kiv_platform PRIVATE ${here}/file_kind_win32.cpp ${here}/file_read_win32.cpp
+               ${here}/file_stamp_win32.cpp
                ${here}/file_replace_win32.cpp ${here}/glyph_rasteriser_win32.cpp
                ${here}/system_reason_win32.cpp)
 target_link_libraries(kiv_platform PRIVATE gdi32)

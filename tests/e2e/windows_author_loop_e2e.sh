@@ -14,6 +14,7 @@ prefix=$(realpath -m "$3")
 grey=$(realpath "$4")
 
 . "$(dirname "$0")/wine/display.sh"
+. "$(dirname "$0")/wine/monitor_window.sh"
 work=$(mktemp -d)
 monitor=""
 failures=0
@@ -26,11 +27,6 @@ finish() {
 }
 trap finish EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-
 start_display
 
 folder="$work/monitor"
@@ -42,48 +38,6 @@ write_script() {
   local file=$1
   shift
   printf '%s\r\n' "$@" >"$file"
-}
-
-# Starts the monitor in its folder with the arguments, and sets `window` to its window.
-start_monitor() {
-  (cd "$folder" && exec "$wine_run" "$prefix" ./kiv_moni.exe "$@") >"$work/wine.log" 2>&1 &
-  monitor=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n1) || true
-  [ -n "$window" ] || { fail "no window titled Orvane Duvix Monitor"; return 1; }
-}
-
-expect_end() {
-  local expected=$1 what=$2
-  for _ in $(seq 200); do
-    kill -0 "$monitor" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$monitor" 2>/dev/null; then
-    fail "$what: kiv_moni.exe still runs 20 s later"
-    kill "$monitor"
-  fi
-  local status=0
-  wait "$monitor" || status=$?
-  monitor=""
-  [ "$status" -eq "$expected" ] || fail "$what: the exit status is $status, not $expected"
-}
-
-close_monitor() {
-  xdotool windowfocus --sync "$window" key alt+F4
-  expect_end 0 "$1"
-}
-
-# The window's drawing area once it has stopped changing, as a PGM in $work/$1.pgm.
-settled_grab() {
-  local shot="$work/$1.pgm" before="$work/$1.before.pgm"
-  "$grey" "$window" "$before" || return 1
-  for _ in $(seq 50); do
-    sleep 0.1
-    "$grey" "$window" "$shot" || return 1
-    cmp -s "$shot" "$before" && return 0
-    mv "$shot" "$before"
-  done
-  mv "$before" "$shot"
 }
 
 # The grey of the drawing area's top left pixel once the window has settled: the page's fill.

@@ -26,6 +26,7 @@ pgm_zoom=$(realpath "$7")
 screens=$(realpath "$8")
 
 . "$(dirname "$0")/wine/display.sh"
+. "$(dirname "$0")/wine/monitor_window.sh"
 work=$(mktemp -d)
 monitor=""
 failures=0
@@ -38,11 +39,6 @@ finish() {
 }
 trap finish EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-
 start_display
 
 folder="$work/シナリオ"
@@ -52,50 +48,6 @@ cp "$exe" "$folder/kiv_moni.exe"
 # The scenario as an author writes it: Shift-JIS (here ASCII) lines ending in CR LF.
 write_script() {
   printf '%s\r\n' "$@" >"$folder/kiv_sce.txt"
-}
-
-# Starts the monitor in its folder and sets `window` to its window once it shows.
-start_monitor() {
-  (cd "$folder" && exec "$wine_run" "$prefix" ./kiv_moni.exe) >"$work/wine.log" 2>&1 &
-  monitor=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" | head -n1) || true
-  [ -n "$window" ] || { fail "no window titled Orvane Duvix Monitor"; return 1; }
-}
-
-# Waits for the monitor to end and checks its exit status.
-expect_end() {
-  local expected=$1 what=$2
-  for _ in $(seq 200); do
-    kill -0 "$monitor" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$monitor" 2>/dev/null; then
-    fail "$what: kiv_moni.exe still runs 20 s later"
-    kill "$monitor"
-  fi
-  local status=0
-  wait "$monitor" || status=$?
-  monitor=""
-  [ "$status" -eq "$expected" ] || fail "$what: the exit status is $status, not $expected"
-}
-
-# Closes the window as its close box does, and expects the run to end with status 0.
-close_monitor() {
-  xdotool windowfocus --sync "$window" key alt+F4
-  expect_end 0 "$1"
-}
-
-# The window's drawing area once it has stopped changing, as a PGM in $work/$1.pgm.
-settled_grab() {
-  local shot="$work/$1.pgm" before="$work/$1.before.pgm"
-  "$grey" "$window" "$before" || return 1
-  for _ in $(seq 50); do
-    sleep 0.1
-    "$grey" "$window" "$shot" || return 1
-    cmp -s "$shot" "$before" && return 0
-    mv "$shot" "$before"
-  done
-  mv "$before" "$shot"
 }
 
 # Grabs the window's drawing area as $work/$1.pgm until it is the picture $2, for a change that
