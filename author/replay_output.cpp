@@ -67,7 +67,7 @@ std::string Keys(const std::vector<Press>& presses) {
   return scenario::PressesText(presses);
 }
 
-std::string PathEnding(const PathRun& path) {
+std::string PathEnding(const PathRun& path, std::string_view joined_file) {
   const std::string where = path.stops.empty()
                                 ? std::string()
                                 : " at " + std::string(scenario::kScriptFileName) + ":" +
@@ -76,6 +76,8 @@ std::string PathEnding(const PathRun& path) {
   switch (path.end) {
     case PathEnd::Ended:
       return "ended" + where;
+    case PathEnd::Joined:
+      return "goes on as " + std::string(joined_file) + " did: the same state";
     case PathEnd::MenuSeenBefore:
       return "ends" + where + ": the menu comes back with every switch as before";
     case PathEnd::ScriptError:
@@ -92,14 +94,14 @@ std::string PathEnding(const PathRun& path) {
     case PathEnd::TimedOut:
       return "stopped" + where +
              ": it ran too long without waiting for the player (a loop without a wait?)";
-    case PathEnd::ScreenLimit:
-      return "cut short" + where + " by the limit of screens (--max-screens)";
+    case PathEnd::StateLimit:
+      return "cut short" + where + " by the limit of states (--max-states)";
   }
   return "";
 }
 
 bool EndsNormally(PathEnd end) {
-  return end == PathEnd::Ended || end == PathEnd::MenuSeenBefore;
+  return end == PathEnd::Ended || end == PathEnd::MenuSeenBefore || end == PathEnd::Joined;
 }
 
 // The length of the longest prefix of `text` of at most `limit` bytes that does not split a
@@ -248,7 +250,6 @@ bool ReplayOutput::AddPath(const PathRun& path, std::string& error) {
     chosen += (chosen.empty() ? "" : " › ") + text;
   }
   if (!chosen.empty()) entry.title += ": " + chosen;
-  entry.ending = PathEnding(path);
   entry.normal = EndsNormally(path.end);
 
   std::vector<RasterImage> thumbnails;
@@ -266,7 +267,14 @@ bool ReplayOutput::AddPath(const PathRun& path, std::string& error) {
     entry.stops.push_back(
         {name, stop.kind, sjis::ToUtf8(stop.label), stop.line, stop.presses, stop.music, differs});
     thumbnails.push_back(HalfSize(picture));
+    if (stop.state) {
+      if (file_of_state_.size() <= *stop.state) file_of_state_.resize(*stop.state + 1);
+      file_of_state_[*stop.state] = name;
+    }
   }
+  const std::string joined =
+      path.joins && *path.joins < file_of_state_.size() ? file_of_state_[*path.joins] : "";
+  entry.ending = PathEnding(path, joined);
   paths_.push_back(std::move(entry));
   thumbnails_.push_back(std::move(thumbnails));
   return true;

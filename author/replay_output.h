@@ -87,6 +87,7 @@ class ReplayOutput {
   std::vector<std::vector<RasterImage>> thumbnails_;
   std::vector<std::string> written_;
   std::vector<std::string> differences_;
+  std::vector<std::string> file_of_state_;  // exploring: each state's picture, by its number
   std::size_t screens_ = 0;
 };
 

@@ -49,13 +49,15 @@ struct Demo {
   Demo() { EXPECT_EQ(RunIn(folder.path(), ShellQuoted(KIV_MAKE_DEMO_PATH) + " demo").status, 0); }
 };
 
-TEST(Replay, TheDemoExploredIsSevenPathsOfSeventyThreeScreensAndItsFirstIsTheFixture) {
+// Exploring plays each state once: seven ways through the demo's menus, eighteen states of
+// them and four ends, where playing every path to its end took 73 screens.
+TEST(Replay, TheDemoExploredIsEighteenStatesAndItsFirstIsTheFixture) {
   Demo demo;
   const std::string folder = demo.demo.string();
   const author::ReplayRun run = Replay({folder, "--explore"});
   EXPECT_EQ(run.exit_status, 0) << run.report;
-  EXPECT_NE(run.report.find("0073-quit.png, " + folder + "/replay/index.html, " + folder +
-                            "/replay/sheet.png (7 paths, 73 screens)\n"),
+  EXPECT_NE(run.report.find("0022-quit.png, " + folder + "/replay/index.html, " + folder +
+                            "/replay/sheet.png (7 paths, 22 screens, 18 states)\n"),
             std::string::npos)
       << run.report;
   EXPECT_EQ(run.report.find("never reached"), std::string::npos) << run.report;
@@ -64,8 +66,14 @@ TEST(Replay, TheDemoExploredIsSevenPathsOfSeventyThreeScreensAndItsFirstIsTheFix
   const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
   ASSERT_TRUE(fixture && first);
   EXPECT_TRUE(*first == *fixture) << "the demo's first page is not the one in tests/replay";
-  EXPECT_TRUE(fs::exists(demo.demo / "replay/0073-quit.png"));
-  EXPECT_FALSE(fs::exists(demo.demo / "replay/0074-quit.png"));
+  EXPECT_TRUE(fs::exists(demo.demo / "replay/0022-quit.png"));
+  EXPECT_FALSE(fs::exists(demo.demo / "replay/0023-quit.png"));
+  // The forest a second time is the forest of the first, with its switch on already.
+  const std::string index = ReadBytes(demo.demo / "replay/index.html");
+  EXPECT_NE(index.find("<h2>Path 1: 森へ行く › 森へ行く</h2>\n<p>goes on as 0005-forest.png did: "
+                       "the same state</p>"),
+            std::string::npos)
+      << index;
 
   // Played without exploring: forest twice, then the menu comes back as it was.
   const author::ReplayRun once = Replay({folder});
@@ -99,12 +107,12 @@ TEST(Replay, ExploringTriesEveryChoiceOfMenusThatShareALineWithAWait) {
       {"a page and a menu",
        {"*init", "/msg,Hello\\n,//,/sel,Go,a,Stay,b,//,x", "*a", "/msg,A\\n,//,/exit", "*b",
         "/msg,B\\n,//,/exit"},
-       "(2 paths, 8 screens)"},
+       "(2 paths, 6 screens, 4 states)"},
       // Go leads to a second menu, of three choices, on the line of the first.
       {"two menus",
        {"*init", "/sel,Go,a,Stay,b,//,x,*a,/sel,North,c,South,d,East,e", "*b", "/exit", "*c",
         "/exit", "*d", "/exit", "*e", "/exit"},
-       "(4 paths, 11 screens)"},
+       "(4 paths, 6 screens, 2 states)"},
   };
   for (const Case& each : cases) {
     TempFolder folder;
@@ -148,7 +156,7 @@ TEST(Replay, ALoopWithoutAWaitEndsThePathAtOnceWithItsLines) {
        {"*init", "/if,1,done,//", "/on,1", "/go,init", "*done", "/fill,3", "/exit"},
        PathEnd::Ended,
        ""},
-      {"a page each round", {"*init", "/msg,again\\n,//", "/go,init"}, PathEnd::ScreenLimit, ""},
+      {"a page each round", {"*init", "/msg,again\\n,//", "/go,init"}, PathEnd::StateLimit, ""},
   };
   for (const Case& each : cases) {
     TempFolder folder;
@@ -167,18 +175,24 @@ TEST(Replay, ALoopWithoutAWaitEndsThePathAtOnceWithItsLines) {
 TEST(Replay, LimitsSayThatTheyCutTheReplayShort) {
   Demo demo;
   const std::string folder = demo.demo.string();
-  author::ReplayRun run = Replay({folder, "--explore", "--max-paths", "2"});
+  // The second path ends the twelfth screen; three rows of the menus it met are left.
+  author::ReplayRun run = Replay({folder, "--explore", "--max-states", "12"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.report.find("the limit of 2 paths (--max-paths) cut the replay short: at least 3 "
-                            "more paths not played\n"),
+  EXPECT_NE(run.report.find("the limit of 12 states (--max-states) cut the replay short: at least "
+                            "3 more choices not played\n"),
             std::string::npos)
       << run.report;
-  run = Replay({folder, "--explore", "--max-screens", "20"});
+  EXPECT_NE(run.report.find("(2 paths, 12 screens, 12 states)"), std::string::npos) << run.report;
+  EXPECT_NE(ReadBytes(demo.demo / "replay/index.html")
+                .find("<p class=\"bad\">the limit of 12 states (--max-states) cut the replay"),
+            std::string::npos);
+  // Without exploring, the one path is cut at that many screens.
+  run = Replay({folder, "--max-states", "5"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.report.find("the limit of 20 screens (--max-screens) cut the replay short"),
+  EXPECT_NE(run.report.find("the limit of 5 states (--max-states) cut the replay short\n"),
             std::string::npos)
       << run.report;
-  EXPECT_NE(run.report.find("(2 paths, 20 screens)"), std::string::npos) << run.report;
+  EXPECT_NE(run.report.find("(1 path, 5 screens)"), std::string::npos) << run.report;
 }
 
 TEST(Replay, GivenKeysComeFirstThenAAndTheMarkedChoice) {
@@ -307,8 +321,8 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   ProgramRun run = RunIn(demo.demo, replay + " --explore --zoom 2");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output,
-            "wrote replay/0001-init.png ... replay/0073-quit.png, replay/index.html, "
-            "replay/sheet.png (7 paths, 73 screens)\n");
+            "wrote replay/0001-init.png ... replay/0022-quit.png, replay/index.html, "
+            "replay/sheet.png (7 paths, 22 screens, 18 states)\n");
   const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->width, 512);
@@ -316,7 +330,7 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   EXPECT_TRUE(platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/sheet.png")));
   const std::string index = ReadBytes(demo.demo / "replay/index.html");
   EXPECT_NE(index.find("<h2>Path 2: 森へ行く › 湖へ行く</h2>"), std::string::npos);
-  EXPECT_NE(index.find("0073-quit.png"), std::string::npos);
+  EXPECT_NE(index.find("0022-quit.png"), std::string::npos);
 
   run = RunIn(demo.demo, replay + " --zoom 0");
   EXPECT_EQ(run.status, 2);
