@@ -148,10 +148,13 @@ class PathDriver final : public scenario::RunObserver {
     samplings_left_ = 0;
     wait_kind_ = kind;
     wait_presses_.clear();
-    if (!plan_.states || replaying_ || kind == StopKind::ErrorScreen ||
-        next_given_ < plan_.presses.size()) {
-      return TakeStop(kind, run);
+    const bool stateful = kind != StopKind::ErrorScreen && next_given_ == plan_.presses.size();
+    if (plan_.keep_states && stateful) {
+      if (!TakeStop(kind, run)) return false;
+      run_.stops.back().wait_state = StateAtWait(run, wait, platform_.Shown(), music_playing_);
+      return true;
     }
+    if (!plan_.states || replaying_ || !stateful) return TakeStop(kind, run);
     WaitState state = StateAtWait(run, wait, platform_.Shown(), music_playing_);
     if (const std::optional<std::size_t> known = plan_.states->Find(state)) {
       run_.joins = known;
@@ -228,6 +231,7 @@ class PathDriver final : public scenario::RunObserver {
               std::move(presses_since_stop_),
               std::move(music_since_stop_),
               WindowPicture(platform_.Shown()),
+              std::nullopt,
               std::nullopt};
     presses_since_stop_.clear();
     music_since_stop_.clear();

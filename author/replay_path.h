@@ -59,6 +59,9 @@ struct Stop {
   platform::RasterImage picture;  // the window as shown, grey when it is all greys
   // Exploring: the number of the state this stop's wait is, in the order states were found.
   std::optional<std::size_t> state;
+  // With PathPlan::keep_states: the state of this stop's wait for the player, once the given
+  // keys are used up.
+  std::optional<WaitState> wait_state;
 };
 
 // The states an exploration has played, each numbered in the order they were found.
@@ -111,6 +114,7 @@ struct PathPlan {
   // choice (that part was played by an earlier path) and, once its keys are used up, ends at
   // the first wait whose state is in the book; each new state it adds.
   StateBook* states = nullptr;
+  bool keep_states = false;  // every stop keeps its state, to compare the states of two paths
 };
 
 PathRun PlayPath(const std::filesystem::path& folder, const PathPlan& plan);
