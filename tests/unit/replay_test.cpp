@@ -172,6 +172,25 @@ TEST(Replay, ALoopWithoutAWaitEndsThePathAtOnceWithItsLines) {
   }
 }
 
+// A hub the player keeps coming back to, four rooms that turn switches on and five endings
+// gated by them (bench/replay_stories.py hub 4): every state once reaches every label within
+// the default limit, where playing every path could not.
+TEST(Replay, AHubStoryReachesEveryLabelAndEndingWithinTheDefaultLimit) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ReadBytes(KIV_REPLAY_FIXTURES "/hub-story.txt"));
+  const author::ReplayRun run = Replay({folder.path().string(), "--explore"});
+  EXPECT_EQ(run.exit_status, 0) << run.report;
+  EXPECT_EQ(run.report.find("never reached"), std::string::npos) << run.report;
+  EXPECT_NE(run.report.find("(65 paths, 97 screens, 81 states)"), std::string::npos) << run.report;
+  const std::string index = folder.Read("replay/index.html");
+  for (int ending = 0; ending <= 4; ++ending) {
+    EXPECT_NE(index.find("ended at kiv_sce.txt:" + std::to_string(49 + 3 * ending) + " (*ending" +
+                         std::to_string(ending) + ")"),
+              std::string::npos)
+        << ending;
+  }
+}
+
 TEST(Replay, LimitsSayThatTheyCutTheReplayShort) {
   Demo demo;
   const std::string folder = demo.demo.string();
