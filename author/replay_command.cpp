@@ -24,7 +24,7 @@ constexpr std::string_view kUsage =
     "                  [--zoom N] [--compare OLD_DIR] [--out DIR]\n"
     "Plays the scenario in FOLDER (the current folder when none is given) without a window and\n"
     "writes the screen of every wait for the player to FOLDER/replay (or DIR): NNNN-label.png,\n"
-    "index.html and the contact sheet sheet.png.\n"
+    "index.html and the contact sheet sheet.png (sheet-2.png, ... past 64 lines).\n"
     "  --keys \"...\"     the presses to give first (A Up Down Left Right X Save Load), then A at\n"
     "                   every page and the first choice of every menu\n"
     "  --explore        every choice of every menu, each state of the scenario played once\n"
@@ -142,6 +142,9 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
   bool write_failed = false;
   const ExploreEnd end = PlayPaths(
       folder, options.presses, options.explore, options.limits,
+      [&](const Stop& stop) {
+        if (!write_failed && !output.AddStop(stop, error)) write_failed = true;
+      },
       [&](PathRun&& path, const std::vector<int>&) {
         reached.insert(path.labels_reached.begin(), path.labels_reached.end());
         const bool normal = path.end == PathEnd::Ended || path.end == PathEnd::MenuSeenBefore ||
@@ -230,8 +233,10 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
     if (pictures > 1) run.report += " ... " + written[pictures - 1];
     run.report += ", ";
   }
-  run.report += shown + "/index.html, " + shown + "/sheet.png (" + Plural(output.Paths(), "path") +
-                ", " + Plural(pictures, "screen") +
+  run.report += shown + "/index.html, " + shown + "/sheet.png" +
+                (output.Sheets() > 1 ? " ... " + shown + "/" + SheetFileName(output.Sheets())
+                                     : std::string()) +
+                " (" + Plural(output.Paths(), "path") + ", " + Plural(pictures, "screen") +
                 (options.explore ? ", " + Plural(end.states, "state") : std::string()) + ")\n";
   return run;
 }

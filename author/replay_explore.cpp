@@ -6,7 +6,7 @@ namespace kiv::author {
 
 ExploreEnd PlayPaths(
     const std::filesystem::path& folder, const std::vector<Press>& presses, bool explore,
-    const ExploreLimits& limits,
+    const ExploreLimits& limits, const std::function<void(const Stop& stop)>& taken,
     const std::function<void(PathRun&& path, const std::vector<int>& choices)>& played) {
   ExploreEnd end;
   StateBook states;
@@ -18,6 +18,7 @@ ExploreEnd PlayPaths(
     std::vector<int> plan_choices = std::move(to_play.back());
     to_play.pop_back();
     PathPlan plan{presses, plan_choices, limits.max_states - screens, explore ? &states : nullptr};
+    plan.taken = taken;
     PathRun path = PlayPath(folder, plan);
     ++end.paths;
     screens += path.stops.size();

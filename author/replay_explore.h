@@ -27,11 +27,12 @@ struct ExploreEnd {
   bool cut = false;            // the limit of states cut the replay short
 };
 
-// Plays one path with `presses`, or, when `explore`, every state; hands each path, with the
-// choices that made it, to `played` as soon as it has been played.
+// Plays one path with `presses`, or, when `explore`, every state; hands each stop to `taken` as
+// soon as it is taken, and each path, with the choices that made it, to `played` once it has
+// been played (its stops without their pictures).
 ExploreEnd PlayPaths(
     const std::filesystem::path& folder, const std::vector<Press>& presses, bool explore,
-    const ExploreLimits& limits,
+    const ExploreLimits& limits, const std::function<void(const Stop& stop)>& taken,
     const std::function<void(PathRun&& path, const std::vector<int>& choices)>& played);
 
 }  // namespace kiv::author

@@ -150,9 +150,8 @@ class PathDriver final : public scenario::RunObserver {
     wait_presses_.clear();
     const bool stateful = kind != StopKind::ErrorScreen && next_given_ == plan_.presses.size();
     if (plan_.keep_states && stateful) {
-      if (!TakeStop(kind, run)) return false;
-      run_.stops.back().wait_state = StateAtWait(run, wait, platform_.Shown(), music_playing_);
-      return true;
+      StopState kept{std::nullopt, StateAtWait(run, wait, platform_.Shown(), music_playing_)};
+      return TakeStop(kind, run, std::move(kept));
     }
     if (!plan_.states || replaying_ || !stateful) return TakeStop(kind, run);
     WaitState state = StateAtWait(run, wait, platform_.Shown(), music_playing_);
@@ -161,9 +160,9 @@ class PathDriver final : public scenario::RunObserver {
       Close(PathEnd::Joined);
       return false;
     }
-    if (!TakeStop(kind, run)) return false;
-    run_.stops.back().state = plan_.states->Add(std::move(state));
-    return true;
+    if (AtLimit()) return TakeStop(kind, run);  // which ends the path
+    const std::size_t number = plan_.states->Add(std::move(state));
+    return TakeStop(kind, run, {number, std::nullopt});
   }
 
   // Once the given presses are used up, the menu is answered by the path's plan: Down to the
@@ -209,18 +208,26 @@ class PathDriver final : public scenario::RunObserver {
     presses_since_stop_.push_back(press);
   }
 
-  bool TakeStop(StopKind kind, const Module1& run) {
-    return TakeStop(kind, run.CurrentLabel(), run.ScriptLine());
+  // What a stop knows of its wait's state.
+  struct StopState {
+    std::optional<std::size_t> number;
+    std::optional<WaitState> kept;
+  };
+
+  bool AtLimit() const { return run_.stops.size() >= plan_.max_stops; }
+
+  bool TakeStop(StopKind kind, const Module1& run, StopState state = {}) {
+    return TakeStop(kind, run.CurrentLabel(), run.ScriptLine(), std::move(state));
   }
 
-  bool TakeStop(StopKind kind, const std::string& label, int line) {
+  bool TakeStop(StopKind kind, const std::string& label, int line, StopState state = {}) {
     if (replaying_) {
       // Played by an earlier path, which took its stops; the presses start afresh.
       presses_since_stop_.clear();
       music_since_stop_.clear();
       return true;
     }
-    if (run_.stops.size() >= plan_.max_stops) {
+    if (AtLimit()) {
       if (!closing_) Close(PathEnd::StateLimit);
       return false;
     }
@@ -231,11 +238,15 @@ class PathDriver final : public scenario::RunObserver {
               std::move(presses_since_stop_),
               std::move(music_since_stop_),
               WindowPicture(platform_.Shown()),
-              std::nullopt,
-              std::nullopt};
+              state.number,
+              std::move(state.kept)};
     presses_since_stop_.clear();
     music_since_stop_.clear();
     run_.stops.push_back(std::move(stop));
+    if (plan_.taken) {
+      plan_.taken(run_.stops.back());
+      run_.stops.back().picture = {};
+    }
     return true;
   }
 

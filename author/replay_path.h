@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -115,6 +116,9 @@ struct PathPlan {
   // the first wait whose state is in the book; each new state it adds.
   StateBook* states = nullptr;
   bool keep_states = false;  // every stop keeps its state, to compare the states of two paths
+  // Given each stop as soon as it is taken; the stop's picture is let go of once it has been
+  // given, so a long path holds no pictures. Without it, every stop keeps its picture.
+  std::function<void(const Stop& stop)> taken = nullptr;
 };
 
 PathRun PlayPath(const std::filesystem::path& folder, const PathPlan& plan);

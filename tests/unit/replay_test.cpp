@@ -310,6 +310,32 @@ TEST(Replay, TheIndexNamesTheMusicAskedForEvenWithQuotesInItsName) {
       << index;
 }
 
+// The contact sheet goes on in sheet-2.png, ... past 64 lines of 8 pictures, so the pictures
+// held at once stay few; a later replay with fewer screens leaves no sheet of the earlier one.
+TEST(Replay, TheContactSheetGoesOnInFurtherSheetsPastSixtyFourLines) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg,again\\n,//", "/go,init"}));
+  author::ReplayRun run = Replay({folder.path().string(), "--max-states", "600"});
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string out = folder.path().string() + "/replay/";
+  EXPECT_NE(run.report.find(out + "sheet.png ... " + out + "sheet-2.png (1 path, 600 screens)"),
+            std::string::npos)
+      << run.report;
+  const auto first = platform::DecodePngAsRgb(folder.Read("replay/sheet.png"));
+  const auto second = platform::DecodePngAsRgb(folder.Read("replay/sheet-2.png"));
+  ASSERT_TRUE(first && second);
+  // Lines of 88-pixel halves 4 apart, a 16-pixel margin above and below: 64 lines, then the
+  // 11 of the last 88 screens.
+  EXPECT_EQ(first->height, 16 + 64 * 92 - 4 + 16);
+  EXPECT_EQ(second->height, 16 + 11 * 92 - 4 + 16);
+  EXPECT_FALSE(fs::exists(folder.path() / "replay/sheet-3.png"));
+
+  run = Replay({folder.path().string(), "--max-states", "10"});
+  EXPECT_NE(run.report.find(out + "sheet.png (1 path, 10 screens)"), std::string::npos)
+      << run.report;
+  EXPECT_FALSE(fs::exists(folder.path() / "replay/sheet-2.png"));
+}
+
 // The contact sheet of some 200,000 screens is larger than the PNG encoder can count: its
 // write fails saying so, rather than with no reason. The limit is the encoder's: rows of
 // width x channels bytes, each after a filter byte, at most 2^31 - 1 bytes in all.
