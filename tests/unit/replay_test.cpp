@@ -28,6 +28,13 @@ std::string ReadBytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+platform::RasterImage AsRgbForTest(const platform::RasterImage& image) {
+  if (image.channels == 3) return image;
+  platform::RasterImage rgb{image.width, image.height, 3, {}};
+  for (const std::uint8_t grey : image.bytes) rgb.bytes.insert(rgb.bytes.end(), 3, grey);
+  return rgb;
+}
+
 author::ReplayRun Replay(std::vector<std::string_view> arguments) {
   return author::RunReplayCommand(arguments);
 }
@@ -352,6 +359,34 @@ TEST(Replay, APictureTooLargeToEncodeSaysSo) {
   const RasterImage small{2, 1, 3, {1, 2, 3, 4, 5, 6}};
   EXPECT_EQ(PngRefusal(small), std::nullopt);
   EXPECT_EQ(platform::DecodePngAsRgb(platform::EncodePng(small)), small);
+}
+
+// A picture of the handheld's four greys is written with two bits a pixel, the PNG header
+// saying so, one of up to sixteen greys with four through a palette; more greys, or colour,
+// keep eight bits a channel. Each reads back as it was.
+TEST(Replay, PicturesOfTheFourGreysTakeTwoBitsAPixel) {
+  using platform::RasterImage;
+  struct Case {
+    RasterImage picture;
+    std::string depth_and_type;  // the header's bit depth and colour type
+  };
+  const std::vector<Case> cases = {
+      {{5, 2, 1, {0, 85, 170, 255, 0, 255, 170, 85, 0, 255}}, std::string("\x02\x00", 2)},
+      // A contact sheet's greys: sixteen of them through a palette of four bits, one more
+      // with eight bits of grey.
+      {{16, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+       std::string("\x04\x03", 2)},
+      {{17, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+       std::string("\x08\x00", 2)},
+      {{1, 1, 3, {0, 85, 170}}, std::string("\x08\x02", 2)},
+  };
+  for (const Case& each : cases) {
+    const std::string png = platform::EncodePng(each.picture);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(0, 16), std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+    EXPECT_EQ(png.substr(24, 2), each.depth_and_type) << each.picture.width;
+    EXPECT_EQ(platform::DecodePngAsRgb(png), AsRgbForTest(each.picture));
+  }
 }
 
 TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
