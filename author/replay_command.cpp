@@ -20,16 +20,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-paths N]\n"
-    "                  [--max-screens N] [--zoom N] [--compare OLD_DIR] [--out DIR]\n"
+    "usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N]\n"
+    "                  [--zoom N] [--compare OLD_DIR] [--out DIR]\n"
     "Plays the scenario in FOLDER (the current folder when none is given) without a window and\n"
     "writes the screen of every wait for the player to FOLDER/replay (or DIR): NNNN-label.png,\n"
-    "index.html and the contact sheet sheet.png.\n"
+    "index.html and the contact sheet sheet.png (sheet-2.png, ... past 64 lines).\n"
     "  --keys \"...\"     the presses to give first (A Up Down Left Right X Save Load), then A at\n"
     "                   every page and the first choice of every menu\n"
-    "  --explore        every choice of every menu, each path played from the start\n"
-    "  --max-paths N    play at most N paths (100)\n"
-    "  --max-screens N  take at most N screens in all (1000)\n"
+    "  --explore        every choice of every menu, each state of the scenario played once\n"
+    "  --max-states N   take at most N screens in all, exploring one a state (1000)\n"
     "  --zoom N         pictures N times the window's 256 x 176 (1 to 8)\n"
     "  --compare DIR    list and mark the screens that differ from the replay in DIR\n"
     "  --out DIR        write to DIR instead of FOLDER/replay\n";
@@ -84,11 +83,10 @@ std::optional<ReplayRun> ReadOptions(std::span<const std::string_view> arguments
       const auto presses = scenario::ParsePresses(*text, error);
       if (!presses) return Usage("--keys: " + error);
       options.presses = *presses;
-    } else if (argument == "--max-paths" || argument == "--max-screens") {
+    } else if (argument == "--max-states") {
       const auto limit = number(1, 1'000'000);
-      if (!limit) return Usage(std::string(argument) + " needs a whole number from 1 to 1000000");
-      (argument == "--max-paths" ? options.limits.max_paths : options.limits.max_screens) =
-          std::size_t(*limit);
+      if (!limit) return Usage("--max-states needs a whole number from 1 to 1000000");
+      options.limits.max_states = std::size_t(*limit);
     } else if (argument == "--zoom") {
       const auto zoom = number(1, kMaxZoom);
       if (!zoom) return Usage("--zoom needs a whole number from 1 to " + std::to_string(kMaxZoom));
@@ -144,9 +142,13 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
   bool write_failed = false;
   const ExploreEnd end = PlayPaths(
       folder, options.presses, options.explore, options.limits,
+      [&](const Stop& stop) {
+        if (!write_failed && !output.AddStop(stop, error)) write_failed = true;
+      },
       [&](PathRun&& path, const std::vector<int>&) {
         reached.insert(path.labels_reached.begin(), path.labels_reached.end());
-        const bool normal = path.end == PathEnd::Ended || path.end == PathEnd::MenuSeenBefore;
+        const bool normal = path.end == PathEnd::Ended || path.end == PathEnd::MenuSeenBefore ||
+                            path.end == PathEnd::Joined;
         if (!write_failed && !output.AddPath(path, error)) write_failed = true;
         if (!normal) {
           run.exit_status = 1;
@@ -186,16 +188,12 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
   if (write_failed) return {2, "kiv_replay: " + error + "\n"};
 
   std::vector<std::string> notes;
-  if (end.screens_cut) {
-    notes.push_back("the limit of " + Plural(options.limits.max_screens, "screen") +
-                    " (--max-screens) cut the replay short" +
+  if (end.cut) {
+    notes.push_back("the limit of " + Plural(options.limits.max_states, "state") +
+                    " (--max-states) cut the replay short" +
                     (end.paths_left > 0
-                         ? ": at least " + Plural(end.paths_left, "more path") + " not played"
+                         ? ": at least " + Plural(end.paths_left, "more choice") + " not played"
                          : std::string()));
-  } else if (end.paths_left > 0) {
-    notes.push_back("the limit of " + Plural(options.limits.max_paths, "path") +
-                    " (--max-paths) cut the replay short: at least " +
-                    Plural(end.paths_left, "more path") + " not played");
   }
   std::vector<std::string> never_reached;
   for (const std::string_view label : script->Labels()) {
@@ -235,8 +233,11 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
     if (pictures > 1) run.report += " ... " + written[pictures - 1];
     run.report += ", ";
   }
-  run.report += shown + "/index.html, " + shown + "/sheet.png (" + Plural(output.Paths(), "path") +
-                ", " + Plural(pictures, "screen") + ")\n";
+  run.report += shown + "/index.html, " + shown + "/sheet.png" +
+                (output.Sheets() > 1 ? " ... " + shown + "/" + SheetFileName(output.Sheets())
+                                     : std::string()) +
+                " (" + Plural(output.Paths(), "path") + ", " + Plural(pictures, "screen") +
+                (options.explore ? ", " + Plural(end.states, "state") : std::string()) + ")\n";
   return run;
 }
 

@@ -6,31 +6,29 @@ namespace kiv::author {
 
 ExploreEnd PlayPaths(
     const std::filesystem::path& folder, const std::vector<Press>& presses, bool explore,
-    const ExploreLimits& limits,
+    const ExploreLimits& limits, const std::function<void(const Stop& stop)>& taken,
     const std::function<void(PathRun&& path, const std::vector<int>& choices)>& played) {
   ExploreEnd end;
+  StateBook states;
   std::size_t screens = 0;
   // The paths still to play, each as its choices at the menus from the start; the next one is
   // at the back, so the deepest alternatives come first.
   std::vector<std::vector<int>> to_play{{}};
   while (!to_play.empty()) {
-    if (end.paths == limits.max_paths) {
-      end.paths_left = to_play.size();
-      break;
-    }
     std::vector<int> plan_choices = std::move(to_play.back());
     to_play.pop_back();
-    PathPlan plan{presses, plan_choices, limits.max_screens - screens};
+    PathPlan plan{presses, plan_choices, limits.max_states - screens, explore ? &states : nullptr};
+    plan.taken = taken;
     PathRun path = PlayPath(folder, plan);
     ++end.paths;
     screens += path.stops.size();
-    const bool cut = path.end == PathEnd::ScreenLimit;
+    const bool cut = path.end == PathEnd::StateLimit;
 
     std::vector<int> chosen;
     for (const MenuChoice& menu : path.menus) chosen.push_back(menu.chosen);
     if (explore && !cut) {
       // Every other row of every menu that this path met past its plan is a path of its own:
-      // the same choices up to that menu, then that row.
+      // the same choices up to that menu, then that row. Each such menu was a new state.
       std::vector<std::vector<int>> branches;
       for (std::size_t depth = plan_choices.size(); depth < path.menus.size(); ++depth) {
         for (int row = path.menus[depth].rows - 1; row >= 1; --row) {
@@ -42,12 +40,13 @@ ExploreEnd PlayPaths(
       to_play.insert(to_play.end(), branches.begin(), branches.end());
     }
     played(std::move(path), chosen);
-    if (cut || screens >= limits.max_screens) {
-      end.screens_cut = cut || !to_play.empty();
+    if (cut || screens >= limits.max_states) {
+      end.cut = cut || !to_play.empty();
       end.paths_left = to_play.size();
       break;
     }
   }
+  end.states = states.Size();
   return end;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 // The paths of a replay: one path played with the given presses and then A and the first
-// choice, or, exploring, every choice of every menu depth-first, each path played from the
-// start, within limits on the paths and the screens.
+// choice, or, exploring, every state once. Exploring, each state a menu shows is a branching
+// point: every other row of it is a path of its own, played from the start by the choices
+// that first reached that menu (the run is fast and deterministic, so replaying the way there
+// is the simple sound way back to a state), taking its stops only from that row on and ending
+// at the first wait whose state was played before, which it links to.
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "author/replay_path.h"
@@ -16,21 +17,22 @@
 namespace kiv::author {
 
 struct ExploreLimits {
-  std::size_t max_paths = 100;
-  std::size_t max_screens = 1000;
+  std::size_t max_states = 1000;  // screens taken in all; exploring, each a state of its own
 };
 
 struct ExploreEnd {
   std::size_t paths = 0;       // played
-  std::size_t paths_left = 0;  // known but not played: the limit of paths cut the replay short
-  bool screens_cut = false;    // the limit of screens cut a path short
+  std::size_t states = 0;      // distinct states played, exploring
+  std::size_t paths_left = 0;  // known but not played when the limit cut the replay short
+  bool cut = false;            // the limit of states cut the replay short
 };
 
-// Plays one path with `presses`, or, when `explore`, every path; hands each path, with the
-// choices that made it, to `played` as soon as it has been played.
+// Plays one path with `presses`, or, when `explore`, every state; hands each stop to `taken` as
+// soon as it is taken, and each path, with the choices that made it, to `played` once it has
+// been played (its stops without their pictures).
 ExploreEnd PlayPaths(
     const std::filesystem::path& folder, const std::vector<Press>& presses, bool explore,
-    const ExploreLimits& limits,
+    const ExploreLimits& limits, const std::function<void(const Stop& stop)>& taken,
     const std::function<void(PathRun&& path, const std::vector<int>& choices)>& played);
 
 }  // namespace kiv::author

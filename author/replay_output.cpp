@@ -67,7 +67,7 @@ std::string Keys(const std::vector<Press>& presses) {
   return scenario::PressesText(presses);
 }
 
-std::string PathEnding(const PathRun& path) {
+std::string PathEnding(const PathRun& path, std::string_view joined_file) {
   const std::string where = path.stops.empty()
                                 ? std::string()
                                 : " at " + std::string(scenario::kScriptFileName) + ":" +
@@ -76,6 +76,8 @@ std::string PathEnding(const PathRun& path) {
   switch (path.end) {
     case PathEnd::Ended:
       return "ended" + where;
+    case PathEnd::Joined:
+      return "goes on as " + std::string(joined_file) + " did: the same state";
     case PathEnd::MenuSeenBefore:
       return "ends" + where + ": the menu comes back with every switch as before";
     case PathEnd::ScriptError:
@@ -92,14 +94,14 @@ std::string PathEnding(const PathRun& path) {
     case PathEnd::TimedOut:
       return "stopped" + where +
              ": it ran too long without waiting for the player (a loop without a wait?)";
-    case PathEnd::ScreenLimit:
-      return "cut short" + where + " by the limit of screens (--max-screens)";
+    case PathEnd::StateLimit:
+      return "cut short" + where + " by the limit of states (--max-states)";
   }
   return "";
 }
 
 bool EndsNormally(PathEnd end) {
-  return end == PathEnd::Ended || end == PathEnd::MenuSeenBefore;
+  return end == PathEnd::Ended || end == PathEnd::MenuSeenBefore || end == PathEnd::Joined;
 }
 
 // The length of the longest prefix of `text` of at most `limit` bytes that does not split a
@@ -144,6 +146,24 @@ std::string StopFileName(std::size_t number, std::string_view shift_jis_label) {
   return digits + "-" + FileNameOfLabel(shift_jis_label) + ".png";
 }
 
+std::string SheetFileName(std::size_t number) {
+  return number <= 1 ? std::string(kSheetName) : "sheet-" + std::to_string(number) + ".png";
+}
+
+bool IsSheetFileName(std::string_view name) {
+  if (name == kSheetName) return true;
+  constexpr std::string_view kStart = "sheet-", kEnd = ".png";
+  if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd)) {
+    return false;
+  }
+  const std::string_view digits = name.substr(kStart.size(), name.size() - 10);
+  for (const char c : digits) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 bool IsStopFileName(std::string_view name) {
   std::size_t digits = 0;
   while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
@@ -180,7 +200,7 @@ bool ReplayOutput::Prepare(std::string& error) {
   std::error_code code;
   for (const auto& entry : fs::directory_iterator(folder_, code)) {
     const std::string name = Utf8FromPath(entry.path().filename());
-    if (IsStopFileName(name) || name == kIndexName || name == kSheetName) {
+    if (IsStopFileName(name) || name == kIndexName || IsSheetFileName(name)) {
       fs::remove(entry.path(), code);
     }
   }
@@ -237,7 +257,46 @@ std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterIm
          " differ from the previous replay";
 }
 
-bool ReplayOutput::AddPath(const PathRun& path, std::string& error) {
+bool ReplayOutput::AddStop(const Stop& stop, std::string& error) {
+  ++screens_;
+  const std::string name = StopFileName(screens_, stop.label);
+  const RasterImage written = Zoomed(stop.picture, zoom_);
+  if (!WritePicture(name, written, error)) return false;
+  std::string differs;
+  if (compare_with_) {
+    differs = CompareWithOld(name, written);
+    if (!differs.empty()) differences_.push_back(shown_folder_ + "/" + name + ": " + differs);
+  }
+  path_stops_.push_back(
+      {name, stop.kind, sjis::ToUtf8(stop.label), stop.line, stop.presses, stop.music, differs});
+  if (stop.state) {
+    if (file_of_state_.size() <= *stop.state) file_of_state_.resize(*stop.state + 1);
+    file_of_state_[*stop.state] = name;
+  }
+  if (!row_open_ || sheet_rows_.back().size() % kSheetColumns == 0) {
+    // A new line of the sheet; when the sheet is full, the path goes on in the next one.
+    if (sheet_lines_ == kSheetLines) {
+      if (!WriteSheet(error)) return false;
+      row_open_ = false;
+    }
+    if (!row_open_) sheet_rows_.emplace_back();
+    row_open_ = true;
+    ++sheet_lines_;
+  }
+  sheet_rows_.back().push_back(HalfSize(stop.picture));
+  return true;
+}
+
+bool ReplayOutput::WriteSheet(std::string& error) {
+  ++sheets_;
+  const bool written =
+      WritePicture(SheetFileName(sheets_), ContactSheet(sheet_rows_, kSheetColumns), error);
+  sheet_rows_.clear();
+  sheet_lines_ = 0;
+  return written;
+}
+
+bool ReplayOutput::AddPath(const PathRun& path, std::string&) {
   PathEntry entry;
   entry.title = "Path " + std::to_string(paths_.size() + 1);
   std::string chosen;
@@ -248,27 +307,14 @@ bool ReplayOutput::AddPath(const PathRun& path, std::string& error) {
     chosen += (chosen.empty() ? "" : " › ") + text;
   }
   if (!chosen.empty()) entry.title += ": " + chosen;
-  entry.ending = PathEnding(path);
   entry.normal = EndsNormally(path.end);
-
-  std::vector<RasterImage> thumbnails;
-  for (const Stop& stop : path.stops) {
-    ++screens_;
-    const std::string name = StopFileName(screens_, stop.label);
-    const RasterImage& picture = stop.picture;
-    const RasterImage written = Zoomed(picture, zoom_);
-    if (!WritePicture(name, written, error)) return false;
-    std::string differs;
-    if (compare_with_) {
-      differs = CompareWithOld(name, written);
-      if (!differs.empty()) differences_.push_back(shown_folder_ + "/" + name + ": " + differs);
-    }
-    entry.stops.push_back(
-        {name, stop.kind, sjis::ToUtf8(stop.label), stop.line, stop.presses, stop.music, differs});
-    thumbnails.push_back(HalfSize(picture));
-  }
+  const std::string joined =
+      path.joins && *path.joins < file_of_state_.size() ? file_of_state_[*path.joins] : "";
+  entry.ending = PathEnding(path, joined);
+  entry.stops = std::move(path_stops_);
+  path_stops_.clear();
   paths_.push_back(std::move(entry));
-  thumbnails_.push_back(std::move(thumbnails));
+  row_open_ = false;
   return true;
 }
 
@@ -333,8 +379,9 @@ bool ReplayOutput::Finish(const std::string& title, const std::vector<std::strin
     differences_.push_back(*compare_with_ + "/" + name + ": no stop of this replay has it");
   }
   old_pictures_.clear();
-  return WriteFile(std::string(kIndexName), IndexHtml(title, never_reached, notes), error) &&
-         WritePicture(std::string(kSheetName), ContactSheet(thumbnails_, kSheetColumns), error);
+  // The last sheet, or the only one, even empty.
+  const bool sheet = (sheet_lines_ == 0 && sheets_ > 0) || WriteSheet(error);
+  return sheet && WriteFile(std::string(kIndexName), IndexHtml(title, never_reached, notes), error);
 }
 
 }  // namespace kiv::author

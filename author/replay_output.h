@@ -1,9 +1,11 @@
 #pragma once
 
-// What a replay leaves in its folder: NNNN-label.png for every stop in the order played,
-// index.html with every screen, its label, line, keys and music, one row per path, and the
-// contact sheet sheet.png; with a previous replay to compare with, the screens that differ
-// from it pixel for pixel.
+// What a replay leaves in its folder: NNNN-label.png for every stop in the order played, each
+// written as it is taken; index.html with every screen, its label, line, keys and music, one
+// row per path; and the contact sheet sheet.png, continued on sheet-2.png, sheet-3.png, ...
+// every kSheetLines lines of pictures, so that the pictures held at once stay few however long
+// the replay. With a previous replay to compare with, the screens that differ from it pixel for
+// pixel.
 
 #include <cstddef>
 #include <filesystem>
@@ -27,6 +29,13 @@ std::string StopFileName(std::size_t number, std::string_view shift_jis_label);
 // Whether a file name is one a replay writes for its stops.
 bool IsStopFileName(std::string_view name);
 
+// The lines of one contact sheet, each of up to 8 pictures of one path.
+inline constexpr std::size_t kSheetLines = 64;
+
+// "sheet.png" for the first, "sheet-2.png" for the second, ...
+std::string SheetFileName(std::size_t number);
+bool IsSheetFileName(std::string_view name);
+
 class ReplayOutput {
  public:
   // `shown_folder` is how the report names the output folder. With `compare_with`, the stop
@@ -39,7 +48,10 @@ class ReplayOutput {
   // nothing else), creating the folder if need be; false, with the reason, when that fails.
   bool Prepare(std::string& error);
 
-  // Writes the path's pictures; false, with the reason, when a file cannot be written.
+  // Writes a stop's picture as it is taken, as one of the path being played; false, with the
+  // reason, when a file cannot be written.
+  bool AddStop(const Stop& stop, std::string& error);
+  // The path whose stops were the ones added since the last path.
   bool AddPath(const PathRun& path, std::string& error);
 
   // The index and the contact sheet, with the labels never reached and the notes on limits.
@@ -48,6 +60,7 @@ class ReplayOutput {
 
   std::size_t Screens() const { return screens_; }
   std::size_t Paths() const { return paths_.size(); }
+  std::size_t Sheets() const { return sheets_; }
   const std::vector<std::string>& Written() const { return written_; }
   // The stops that differ from the previous replay, as the terminal lists them; and the old
   // stop pictures no stop of this replay has.
@@ -75,6 +88,7 @@ class ReplayOutput {
   bool WriteFile(const std::string& name, const std::string& bytes, std::string& error);
   bool WritePicture(const std::string& name, const RasterImage& picture, std::string& error);
   std::string CompareWithOld(const std::string& name, const RasterImage& picture);
+  bool WriteSheet(std::string& error);
   std::string IndexHtml(const std::string& title, const std::vector<std::string>& never_reached,
                         const std::vector<std::string>& notes) const;
 
@@ -84,9 +98,16 @@ class ReplayOutput {
   std::optional<std::string> compare_with_;
   std::map<std::string, std::string> old_pictures_;  // file name -> PNG bytes
   std::vector<PathEntry> paths_;
-  std::vector<std::vector<RasterImage>> thumbnails_;
+  std::vector<Entry> path_stops_;  // of the path being played
+  // The sheet being filled: a row of thumbnails per path, the last one that of the path being
+  // played once it has a picture.
+  std::vector<std::vector<RasterImage>> sheet_rows_;
+  std::size_t sheet_lines_ = 0;
+  bool row_open_ = false;
+  std::size_t sheets_ = 0;  // written
   std::vector<std::string> written_;
   std::vector<std::string> differences_;
+  std::vector<std::string> file_of_state_;  // exploring: each state's picture, by its number
   std::size_t screens_ = 0;
 };
 

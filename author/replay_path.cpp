@@ -41,6 +41,7 @@ class PathDriver final : public scenario::RunObserver {
   PathDriver(const fs::path& folder, const PathPlan& plan) : folder_(folder), plan_(plan) {}
 
   PathRun Run() {
+    replaying_ = plan_.states != nullptr && !plan_.choices.empty();
     platform_.SetPumpLimit(kPumpLimit);
     platform_.SetDeadline(kVirtualDeadline);
     const int exit_status = scenario::RunMonitor(platform_, folder_, this);
@@ -87,13 +88,13 @@ class PathDriver final : public scenario::RunObserver {
       case WaitKind::ErrorScreen:
         saw_error_screen_ = true;
         run_.error_detail = run.ErrorDetail();
-        BeginPadWait(StopKind::ErrorScreen, run);
+        BeginPadWait(StopKind::ErrorScreen, run, wait);
         return;
       case WaitKind::Page:
-        BeginPadWait(StopKind::Page, run);
+        BeginPadWait(StopKind::Page, run, wait);
         return;
       case WaitKind::Menu:
-        if (BeginPadWait(StopKind::Menu, run)) PlanMenu(run, wait);
+        if (BeginPadWait(StopKind::Menu, run, wait)) PlanMenu(run, wait);
         return;
     }
   }
@@ -130,20 +131,38 @@ class PathDriver final : public scenario::RunObserver {
   void MusicStarted(const Module1&, std::string_view, const fs::path& file) override {
     fs::path shown = file.lexically_relative(folder_);
     if (shown.empty()) shown = file;
-    music_since_stop_.push_back("play " + GenericUtf8FromPath(shown));
+    music_playing_ = GenericUtf8FromPath(shown);
+    music_since_stop_.push_back("play " + music_playing_);
   }
-  void MusicStopped(const Module1&) override { music_since_stop_.push_back("stop"); }
+  void MusicStopped(const Module1&) override {
+    music_playing_.clear();
+    music_since_stop_.push_back("stop");
+  }
 
  private:
   // A wait that samples the pad: its stop, and the presses that answer it from the next
   // sampling on. False when the path is to go no further.
-  bool BeginPadWait(StopKind kind, const Module1& run) {
+  bool BeginPadWait(StopKind kind, const Module1& run, const scenario::WaitBegin& wait) {
     in_pad_wait_ = true;
     first_sampling_ = true;
     samplings_left_ = 0;
     wait_kind_ = kind;
     wait_presses_.clear();
-    return TakeStop(kind, run);
+    const bool stateful = kind != StopKind::ErrorScreen && next_given_ == plan_.presses.size();
+    if (plan_.keep_states && stateful) {
+      StopState kept{std::nullopt, StateAtWait(run, wait, platform_.Shown(), music_playing_)};
+      return TakeStop(kind, run, std::move(kept));
+    }
+    if (!plan_.states || replaying_ || !stateful) return TakeStop(kind, run);
+    WaitState state = StateAtWait(run, wait, platform_.Shown(), music_playing_);
+    if (const std::optional<std::size_t> known = plan_.states->Find(state)) {
+      run_.joins = known;
+      Close(PathEnd::Joined);
+      return false;
+    }
+    if (AtLimit()) return TakeStop(kind, run);  // which ends the path
+    const std::size_t number = plan_.states->Add(std::move(state));
+    return TakeStop(kind, run, {number, std::nullopt});
   }
 
   // Once the given presses are used up, the menu is answered by the path's plan: Down to the
@@ -151,17 +170,20 @@ class PathDriver final : public scenario::RunObserver {
   // there the scenario can only repeat itself.
   void PlanMenu(const Module1& run, const scenario::WaitBegin& menu) {
     if (next_given_ < plan_.presses.size()) return;
-    if (!menus_seen_.insert({run.ScenarioFile().Position(), run.CurrentLabel(), run.Switches()})
+    if (!plan_.states &&
+        !menus_seen_.insert({run.ScenarioFile().Position(), run.CurrentLabel(), run.Switches()})
              .second) {
       Close(PathEnd::MenuSeenBefore);
       return;
     }
     int chosen = next_choice_ < plan_.choices.size() ? plan_.choices[next_choice_] : 0;
     ++next_choice_;
+    // Past the last planned choice, the path plays states not played before.
+    if (next_choice_ >= plan_.choices.size()) replaying_ = false;
     chosen = std::clamp(chosen, 0, menu.rows - 1);
     const std::string text =
         std::size_t(chosen) < menu.choices.size() ? menu.choices[std::size_t(chosen)] : "";
-    run_.menus.push_back({run_.stops.size() - 1, menu.rows, chosen, text});
+    run_.menus.push_back({menu.rows, chosen, text});
     const int downs = (chosen - menu.cursor + menu.rows) % menu.rows;
     wait_presses_.assign(std::size_t(downs), Press::Down);
     wait_presses_.push_back(Press::A);
@@ -186,13 +208,27 @@ class PathDriver final : public scenario::RunObserver {
     presses_since_stop_.push_back(press);
   }
 
-  bool TakeStop(StopKind kind, const Module1& run) {
-    return TakeStop(kind, run.CurrentLabel(), run.ScriptLine());
+  // What a stop knows of its wait's state.
+  struct StopState {
+    std::optional<std::size_t> number;
+    std::optional<WaitState> kept;
+  };
+
+  bool AtLimit() const { return run_.stops.size() >= plan_.max_stops; }
+
+  bool TakeStop(StopKind kind, const Module1& run, StopState state = {}) {
+    return TakeStop(kind, run.CurrentLabel(), run.ScriptLine(), std::move(state));
   }
 
-  bool TakeStop(StopKind kind, const std::string& label, int line) {
-    if (run_.stops.size() >= plan_.max_stops) {
-      if (!closing_) Close(PathEnd::ScreenLimit);
+  bool TakeStop(StopKind kind, const std::string& label, int line, StopState state = {}) {
+    if (replaying_) {
+      // Played by an earlier path, which took its stops; the presses start afresh.
+      presses_since_stop_.clear();
+      music_since_stop_.clear();
+      return true;
+    }
+    if (AtLimit()) {
+      if (!closing_) Close(PathEnd::StateLimit);
       return false;
     }
     // Kept as its greys, a quarter of the window's pixels, while the path is played.
@@ -201,10 +237,16 @@ class PathDriver final : public scenario::RunObserver {
               line,
               std::move(presses_since_stop_),
               std::move(music_since_stop_),
-              WindowPicture(platform_.Shown())};
+              WindowPicture(platform_.Shown()),
+              state.number,
+              std::move(state.kept)};
     presses_since_stop_.clear();
     music_since_stop_.clear();
     run_.stops.push_back(std::move(stop));
+    if (plan_.taken) {
+      plan_.taken(run_.stops.back());
+      run_.stops.back().picture = {};
+    }
     return true;
   }
 
@@ -238,6 +280,8 @@ class PathDriver final : public scenario::RunObserver {
   std::vector<std::string> music_since_stop_;
   bool closing_ = false;
   bool saw_error_screen_ = false;
+  bool replaying_ = false;     // on the part of the path an earlier path played
+  std::string music_playing_;  // as the index names it; empty when none plays
   std::set<std::tuple<std::size_t, std::string, scenario::SwitchBytes>> menus_seen_;
   std::string last_label_entered_;
   LoopWatch loop_;
@@ -273,6 +317,18 @@ ReplayScript::ReplayScript(ScriptWalk walk) : walk_(std::move(walk)) {
   for (const FieldOffset field : label_fields) {
     if (named.insert(walk_.Text(field)).second) labels_.push_back(walk_.Text(field));
   }
+}
+
+std::optional<std::size_t> StateBook::Find(const WaitState& state) const {
+  const auto found = numbers_.find(state);
+  if (found == numbers_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::size_t StateBook::Add(WaitState state) {
+  const std::size_t number = numbers_.size();
+  numbers_.emplace(std::move(state), number);
+  return number;
 }
 
 PathRun PlayPath(const fs::path& folder, const PathPlan& plan) {

@@ -6,13 +6,16 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "author/replay_loop.h"
+#include "author/replay_state.h"
 #include "author/script_walk.h"
 #include "platform/platform.h"
 #include "platform/png/png_image.h"
@@ -55,21 +58,37 @@ struct Stop {
   // folder) or stopped ("stop") since the stop before.
   std::vector<std::string> music;
   platform::RasterImage picture;  // the window as shown, grey when it is all greys
+  // Exploring: the number of the state this stop's wait is, in the order states were found.
+  std::optional<std::size_t> state;
+  // With PathPlan::keep_states: the state of this stop's wait for the player, once the given
+  // keys are used up.
+  std::optional<WaitState> wait_state;
+};
+
+// The states an exploration has played, each numbered in the order they were found.
+class StateBook {
+ public:
+  std::optional<std::size_t> Find(const WaitState& state) const;
+  std::size_t Add(WaitState state);
+  std::size_t Size() const { return numbers_.size(); }
+
+ private:
+  std::unordered_map<WaitState, std::size_t, WaitStateHash> numbers_;
 };
 
 enum class PathEnd {
   Ended,           // /exit or the end of the script
   MenuSeenBefore,  // a menu came back with the switches as before: the path would repeat
+  Joined,          // exploring: it reached a state played before, and goes on as that did
   ScriptError,     // the error screen, then A
   Failure,         // an uncaught failure: the monitor's message box
   Looped,          // came back where it was, every switch as it was, without a wait between
   TimedOut,        // ran too long without waiting for the player, or waited too long
-  ScreenLimit,     // stopped at the limit of screens
+  StateLimit,      // stopped at the limit of screens (states, exploring)
 };
 
 // A menu where the path chose by its plan.
 struct MenuChoice {
-  std::size_t stop = 0;  // the stop that shows the menu
   int rows = 1;
   int chosen = 0;
   std::string chosen_text;  // Shift-JIS; empty in a menu without choices
@@ -83,6 +102,7 @@ struct PathRun {
   std::string error_detail;              // the error screen's second line, Shift-JIS
   LoopLines loop;                        // the lines of the loop that ended the path
   std::set<std::string> labels_reached;  // every label the interpreter was at, Shift-JIS
+  std::optional<std::size_t> joins;      // Joined: the state it reached
 };
 
 struct PathPlan {
@@ -91,6 +111,14 @@ struct PathPlan {
   // at every menu after these, A at every other wait.
   std::vector<int> choices;
   std::size_t max_stops = 1000;
+  // Exploring: the states played so far. A path then takes no stop before its last planned
+  // choice (that part was played by an earlier path) and, once its keys are used up, ends at
+  // the first wait whose state is in the book; each new state it adds.
+  StateBook* states = nullptr;
+  bool keep_states = false;  // every stop keeps its state, to compare the states of two paths
+  // Given each stop as soon as it is taken; the stop's picture is let go of once it has been
+  // given, so a long path holds no pictures. Without it, every stop keeps its picture.
+  std::function<void(const Stop& stop)> taken = nullptr;
 };
 
 PathRun PlayPath(const std::filesystem::path& folder, const PathPlan& plan);

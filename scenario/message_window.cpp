@@ -73,7 +73,9 @@ int Module1::MessageWindow() {
           screen.PrintText(step.text);
           return true;
         case MessageStepKind::PageWait:
+          page_place_ = {true, std::size_t(step.text.data() - field.data()), step.x, step.y};
           request = PageWait();
+          page_place_ = {};
           return request == 0;
         case MessageStepKind::Clear:
           DrawMessageFrame();

@@ -24,6 +24,17 @@ inline constexpr std::string_view kSaveFileName = "kivdata.dat";
 inline constexpr std::size_t kSwitchCount = 128;
 using SwitchBytes = std::array<std::uint8_t, kSwitchCount>;
 
+// Where a message stands while a page waits: the rest of the page depends on it, and nothing
+// else of the message is kept anywhere. The field is the current line; `offset` is where its
+// "\n" lies, (x, y) where the pen stood. Nothing (no `waiting`) outside a page wait.
+struct MessagePlace {
+  bool waiting = false;
+  std::size_t offset = 0;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  bool operator==(const MessagePlace&) const = default;
+};
+
 // Where a run starts: "*init" with every switch off, unless the author asks for a label of
 // their own (Shift-JIS, "*" included) and some switches on, to look at a scene at once.
 struct RunStart {
@@ -80,6 +91,10 @@ class Module1 {
   const std::string& CurrentLabel() const { return current_label_; }
   const SwitchBytes& Switches() const { return switches_; }
   const std::string& ErrorDetail() const { return error_detail_; }
+  const MessagePlace& PagePlace() const { return page_place_; }
+  // The handheld's screen: its back buffer, palette, text colours and font decide what later
+  // drawing shows.
+  const handheld::Screen& HandheldScreen() const { return duvix_.screen(); }
   // The line the error screen names (where the mistake was made); 0 before it shows.
   int ErrorScreenLine() const { return error_screen_line_; }
 
@@ -110,6 +125,7 @@ class Module1 {
   SwitchBytes switches_{};
   std::string error_detail_;
   int error_screen_line_ = 0;
+  MessagePlace page_place_;
 
   bool end_flag_ = false;
   int message_result_ = 0;

@@ -29,6 +29,9 @@ packages=(
   # package's sources. Wine's own faces, which stand in for those of Windows in captions and
   # message boxes (cmake/wine-run.sh puts them in the wine prefix)
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
+  # zlib, which compresses the PNG pictures, for Linux and linked into the Windows programs;
+  # optipng, the yardstick of bench/png_size.sh
+  zlib1g-dev libz-mingw-w64-dev optipng
 )
 
 missing=()

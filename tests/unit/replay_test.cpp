@@ -28,6 +28,13 @@ std::string ReadBytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+platform::RasterImage AsRgbForTest(const platform::RasterImage& image) {
+  if (image.channels == 3) return image;
+  platform::RasterImage rgb{image.width, image.height, 3, {}};
+  for (const std::uint8_t grey : image.bytes) rgb.bytes.insert(rgb.bytes.end(), 3, grey);
+  return rgb;
+}
+
 author::ReplayRun Replay(std::vector<std::string_view> arguments) {
   return author::RunReplayCommand(arguments);
 }
@@ -49,13 +56,15 @@ struct Demo {
   Demo() { EXPECT_EQ(RunIn(folder.path(), ShellQuoted(KIV_MAKE_DEMO_PATH) + " demo").status, 0); }
 };
 
-TEST(Replay, TheDemoExploredIsSevenPathsOfSeventyThreeScreensAndItsFirstIsTheFixture) {
+// Exploring plays each state once: seven ways through the demo's menus, eighteen states of
+// them and four ends, where playing every path to its end took 73 screens.
+TEST(Replay, TheDemoExploredIsEighteenStatesAndItsFirstIsTheFixture) {
   Demo demo;
   const std::string folder = demo.demo.string();
   const author::ReplayRun run = Replay({folder, "--explore"});
   EXPECT_EQ(run.exit_status, 0) << run.report;
-  EXPECT_NE(run.report.find("0073-quit.png, " + folder + "/replay/index.html, " + folder +
-                            "/replay/sheet.png (7 paths, 73 screens)\n"),
+  EXPECT_NE(run.report.find("0022-quit.png, " + folder + "/replay/index.html, " + folder +
+                            "/replay/sheet.png (7 paths, 22 screens, 18 states)\n"),
             std::string::npos)
       << run.report;
   EXPECT_EQ(run.report.find("never reached"), std::string::npos) << run.report;
@@ -64,8 +73,14 @@ TEST(Replay, TheDemoExploredIsSevenPathsOfSeventyThreeScreensAndItsFirstIsTheFix
   const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
   ASSERT_TRUE(fixture && first);
   EXPECT_TRUE(*first == *fixture) << "the demo's first page is not the one in tests/replay";
-  EXPECT_TRUE(fs::exists(demo.demo / "replay/0073-quit.png"));
-  EXPECT_FALSE(fs::exists(demo.demo / "replay/0074-quit.png"));
+  EXPECT_TRUE(fs::exists(demo.demo / "replay/0022-quit.png"));
+  EXPECT_FALSE(fs::exists(demo.demo / "replay/0023-quit.png"));
+  // The forest a second time is the forest of the first, with its switch on already.
+  const std::string index = ReadBytes(demo.demo / "replay/index.html");
+  EXPECT_NE(index.find("<h2>Path 1: 森へ行く › 森へ行く</h2>\n<p>goes on as 0005-forest.png did: "
+                       "the same state</p>"),
+            std::string::npos)
+      << index;
 
   // Played without exploring: forest twice, then the menu comes back as it was.
   const author::ReplayRun once = Replay({folder});
@@ -99,12 +114,12 @@ TEST(Replay, ExploringTriesEveryChoiceOfMenusThatShareALineWithAWait) {
       {"a page and a menu",
        {"*init", "/msg,Hello\\n,//,/sel,Go,a,Stay,b,//,x", "*a", "/msg,A\\n,//,/exit", "*b",
         "/msg,B\\n,//,/exit"},
-       "(2 paths, 8 screens)"},
+       "(2 paths, 6 screens, 4 states)"},
       // Go leads to a second menu, of three choices, on the line of the first.
       {"two menus",
        {"*init", "/sel,Go,a,Stay,b,//,x,*a,/sel,North,c,South,d,East,e", "*b", "/exit", "*c",
         "/exit", "*d", "/exit", "*e", "/exit"},
-       "(4 paths, 11 screens)"},
+       "(4 paths, 6 screens, 2 states)"},
   };
   for (const Case& each : cases) {
     TempFolder folder;
@@ -148,7 +163,7 @@ TEST(Replay, ALoopWithoutAWaitEndsThePathAtOnceWithItsLines) {
        {"*init", "/if,1,done,//", "/on,1", "/go,init", "*done", "/fill,3", "/exit"},
        PathEnd::Ended,
        ""},
-      {"a page each round", {"*init", "/msg,again\\n,//", "/go,init"}, PathEnd::ScreenLimit, ""},
+      {"a page each round", {"*init", "/msg,again\\n,//", "/go,init"}, PathEnd::StateLimit, ""},
   };
   for (const Case& each : cases) {
     TempFolder folder;
@@ -164,21 +179,46 @@ TEST(Replay, ALoopWithoutAWaitEndsThePathAtOnceWithItsLines) {
   }
 }
 
+// A hub the player keeps coming back to, four rooms that turn switches on and five endings
+// gated by them (bench/replay_stories.py hub 4): every state once reaches every label within
+// the default limit, where playing every path could not.
+TEST(Replay, AHubStoryReachesEveryLabelAndEndingWithinTheDefaultLimit) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ReadBytes(KIV_REPLAY_FIXTURES "/hub-story.txt"));
+  const author::ReplayRun run = Replay({folder.path().string(), "--explore"});
+  EXPECT_EQ(run.exit_status, 0) << run.report;
+  EXPECT_EQ(run.report.find("never reached"), std::string::npos) << run.report;
+  EXPECT_NE(run.report.find("(65 paths, 97 screens, 81 states)"), std::string::npos) << run.report;
+  const std::string index = folder.Read("replay/index.html");
+  for (int ending = 0; ending <= 4; ++ending) {
+    EXPECT_NE(index.find("ended at kiv_sce.txt:" + std::to_string(49 + 3 * ending) + " (*ending" +
+                         std::to_string(ending) + ")"),
+              std::string::npos)
+        << ending;
+  }
+}
+
 TEST(Replay, LimitsSayThatTheyCutTheReplayShort) {
   Demo demo;
   const std::string folder = demo.demo.string();
-  author::ReplayRun run = Replay({folder, "--explore", "--max-paths", "2"});
+  // The second path ends the twelfth screen; three rows of the menus it met are left.
+  author::ReplayRun run = Replay({folder, "--explore", "--max-states", "12"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.report.find("the limit of 2 paths (--max-paths) cut the replay short: at least 3 "
-                            "more paths not played\n"),
+  EXPECT_NE(run.report.find("the limit of 12 states (--max-states) cut the replay short: at least "
+                            "3 more choices not played\n"),
             std::string::npos)
       << run.report;
-  run = Replay({folder, "--explore", "--max-screens", "20"});
+  EXPECT_NE(run.report.find("(2 paths, 12 screens, 12 states)"), std::string::npos) << run.report;
+  EXPECT_NE(ReadBytes(demo.demo / "replay/index.html")
+                .find("<p class=\"bad\">the limit of 12 states (--max-states) cut the replay"),
+            std::string::npos);
+  // Without exploring, the one path is cut at that many screens.
+  run = Replay({folder, "--max-states", "5"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.report.find("the limit of 20 screens (--max-screens) cut the replay short"),
+  EXPECT_NE(run.report.find("the limit of 5 states (--max-states) cut the replay short\n"),
             std::string::npos)
       << run.report;
-  EXPECT_NE(run.report.find("(2 paths, 20 screens)"), std::string::npos) << run.report;
+  EXPECT_NE(run.report.find("(1 path, 5 screens)"), std::string::npos) << run.report;
 }
 
 TEST(Replay, GivenKeysComeFirstThenAAndTheMarkedChoice) {
@@ -277,6 +317,32 @@ TEST(Replay, TheIndexNamesTheMusicAskedForEvenWithQuotesInItsName) {
       << index;
 }
 
+// The contact sheet goes on in sheet-2.png, ... past 64 lines of 8 pictures, so the pictures
+// held at once stay few; a later replay with fewer screens leaves no sheet of the earlier one.
+TEST(Replay, TheContactSheetGoesOnInFurtherSheetsPastSixtyFourLines) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg,again\\n,//", "/go,init"}));
+  author::ReplayRun run = Replay({folder.path().string(), "--max-states", "600"});
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string out = folder.path().string() + "/replay/";
+  EXPECT_NE(run.report.find(out + "sheet.png ... " + out + "sheet-2.png (1 path, 600 screens)"),
+            std::string::npos)
+      << run.report;
+  const auto first = platform::DecodePngAsRgb(folder.Read("replay/sheet.png"));
+  const auto second = platform::DecodePngAsRgb(folder.Read("replay/sheet-2.png"));
+  ASSERT_TRUE(first && second);
+  // Lines of 88-pixel halves 4 apart, a 16-pixel margin above and below: 64 lines, then the
+  // 11 of the last 88 screens.
+  EXPECT_EQ(first->height, 16 + 64 * 92 - 4 + 16);
+  EXPECT_EQ(second->height, 16 + 11 * 92 - 4 + 16);
+  EXPECT_FALSE(fs::exists(folder.path() / "replay/sheet-3.png"));
+
+  run = Replay({folder.path().string(), "--max-states", "10"});
+  EXPECT_NE(run.report.find(out + "sheet.png (1 path, 10 screens)"), std::string::npos)
+      << run.report;
+  EXPECT_FALSE(fs::exists(folder.path() / "replay/sheet-2.png"));
+}
+
 // The contact sheet of some 200,000 screens is larger than the PNG encoder can count: its
 // write fails saying so, rather than with no reason. The limit is the encoder's: rows of
 // width x channels bytes, each after a filter byte, at most 2^31 - 1 bytes in all.
@@ -295,6 +361,34 @@ TEST(Replay, APictureTooLargeToEncodeSaysSo) {
   EXPECT_EQ(platform::DecodePngAsRgb(platform::EncodePng(small)), small);
 }
 
+// A picture of the handheld's four greys is written with two bits a pixel, the PNG header
+// saying so, one of up to sixteen greys with four through a palette; more greys, or colour,
+// keep eight bits a channel. Each reads back as it was.
+TEST(Replay, PicturesOfTheFourGreysTakeTwoBitsAPixel) {
+  using platform::RasterImage;
+  struct Case {
+    RasterImage picture;
+    std::string depth_and_type;  // the header's bit depth and colour type
+  };
+  const std::vector<Case> cases = {
+      {{5, 2, 1, {0, 85, 170, 255, 0, 255, 170, 85, 0, 255}}, std::string("\x02\x00", 2)},
+      // A contact sheet's greys: sixteen of them through a palette of four bits, one more
+      // with eight bits of grey.
+      {{16, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+       std::string("\x04\x03", 2)},
+      {{17, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+       std::string("\x08\x00", 2)},
+      {{1, 1, 3, {0, 85, 170}}, std::string("\x08\x02", 2)},
+  };
+  for (const Case& each : cases) {
+    const std::string png = platform::EncodePng(each.picture);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(0, 16), std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+    EXPECT_EQ(png.substr(24, 2), each.depth_and_type) << each.picture.width;
+    EXPECT_EQ(platform::DecodePngAsRgb(png), AsRgbForTest(each.picture));
+  }
+}
+
 TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   Demo demo;
   // Under the sanitizers the program, like this test program, needs full allocation stacks for
@@ -307,8 +401,8 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   ProgramRun run = RunIn(demo.demo, replay + " --explore --zoom 2");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output,
-            "wrote replay/0001-init.png ... replay/0073-quit.png, replay/index.html, "
-            "replay/sheet.png (7 paths, 73 screens)\n");
+            "wrote replay/0001-init.png ... replay/0022-quit.png, replay/index.html, "
+            "replay/sheet.png (7 paths, 22 screens, 18 states)\n");
   const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->width, 512);
@@ -316,7 +410,7 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   EXPECT_TRUE(platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/sheet.png")));
   const std::string index = ReadBytes(demo.demo / "replay/index.html");
   EXPECT_NE(index.find("<h2>Path 2: 森へ行く › 湖へ行く</h2>"), std::string::npos);
-  EXPECT_NE(index.find("0073-quit.png"), std::string::npos);
+  EXPECT_NE(index.find("0022-quit.png"), std::string::npos);
 
   run = RunIn(demo.demo, replay + " --zoom 0");
   EXPECT_EQ(run.status, 2);
