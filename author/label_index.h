@@ -41,9 +41,14 @@ class LabelIndex {
   struct Slot {
     FieldOffset field = kNoField;
     FieldOffset reader = kNoField;
+    // Of the text's hash: most slots that are looked at on the way are told apart by it,
+    // without reading their field from the script.
+    std::uint32_t hash = 0;
   };
 
-  std::size_t SlotOf(std::string_view label) const;  // where the text is, or the free slot for it
+  // Where the text is, or the free slot for it.
+  std::size_t SlotOf(std::string_view label, std::size_t hash) const;
+  std::size_t SlotOf(std::string_view label) const;
   void Grow();
 
   std::function<std::string_view(FieldOffset)> text_of_;
