@@ -89,7 +89,9 @@ class ScriptWalk {
   // The fields.
   FieldOffset First() const { return 0; }
   bool Ended(FieldOffset field) const { return script_->EndsAt(field); }
-  std::string_view Text(FieldOffset field) const { return script_->FieldFrom(field).text; }
+  std::string_view Text(FieldOffset field) const {
+    return script_->FieldText(field, starts_.After(field));
+  }
   FieldOffset After(FieldOffset field) const { return FieldOffset(starts_.After(field)); }
   int Line(FieldOffset field) const { return lines_.LineOf(field); }
   std::string_view Script() const { return script_->Text(); }
