@@ -42,7 +42,7 @@ void PrintCheckReport(const std::string& report_utf8) {
 void DeliverCheckReport(const std::string& report_utf8, bool clean) {
   PrintCheckReport(report_utf8);
   if (ConsoleProgramStartedFromDesktop()) {
-    MessageBoxW(nullptr, WideFromUtf8(report).c_str(), L"kiv_check",
+    MessageBoxW(nullptr, WideFromUtf8(WithWindowsLineEnds(report_utf8)).c_str(), L"kiv_check",
                 MB_OK | MB_SETFOREGROUND | (clean ? MB_ICONINFORMATION : MB_ICONWARNING));
   }
 }
