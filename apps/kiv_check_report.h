@@ -12,4 +12,7 @@ namespace kiv::apps {
 // `clean` says that the check found nothing to warn of: the box then only informs.
 void DeliverCheckReport(const std::string& report_utf8, bool clean);
 
+// The report printed only, at once (the watch's reports, one after another: no box).
+void PrintCheckReport(const std::string& report_utf8);
+
 }  // namespace kiv::apps

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "author/scenario_map.h"
 #include "common/utf8_path.h"
@@ -14,8 +15,9 @@ namespace kiv::author {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kiv_check [FOLDER] [--graph FILE.dot]\n"
-    "Checks the scenario in FOLDER (the current folder when none is given).\n";
+    "usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]\n"
+    "Checks the scenario in FOLDER (the current folder when none is given).\n"
+    "--watch checks again each time the script is saved, until Ctrl+C.\n";
 
 std::string Count(int count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
@@ -37,47 +39,55 @@ std::string FormatReport(const CheckResult& result, std::string_view script_name
          "\n";
 }
 
-namespace {
-
-// The check itself; `script_name` is set once the script is known.
-CheckRun RunCheck(std::span<const std::string_view> arguments, const MidiReader& midi,
-                  std::string& script_name_out) {
-  std::optional<std::string> folder;
-  std::optional<std::string> graph;
+std::variant<CheckOptions, CheckRun> ParseCheckArguments(
+    std::span<const std::string_view> arguments) {
+  CheckOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--graph") {
       if (i + 1 == arguments.size()) {
-        return {2,
-                "kiv_check: --graph needs the name of the file to write\n" + std::string(kUsage)};
+        return CheckRun{
+            2, "kiv_check: --graph needs the name of the file to write\n" + std::string(kUsage)};
       }
-      graph = std::string(arguments[++i]);
+      options.graph = std::string(arguments[++i]);
+    } else if (argument == "--watch") {
+      options.watch = true;
     } else if (argument == "--help" || argument == "-h") {
-      return {0, std::string(kUsage)};
-    } else if (!argument.empty() && argument.front() != '-' && !folder) {
-      folder = std::string(argument);
+      return CheckRun{0, std::string(kUsage)};
+    } else if (!argument.empty() && argument.front() != '-' && !options.folder) {
+      options.folder = std::string(argument);
     } else {
-      return {2, "kiv_check: unknown argument \"" + std::string(argument) + "\"\n" +
-                     std::string(kUsage)};
+      return CheckRun{2, "kiv_check: unknown argument \"" + std::string(argument) + "\"\n" +
+                             std::string(kUsage)};
     }
   }
+  return options;
+}
 
-  const std::filesystem::path where = PathFromUtf8(folder.value_or("."));
+std::filesystem::path FolderOf(const CheckOptions& options) {
+  return PathFromUtf8(options.folder.value_or("."));
+}
+
+std::string ScriptNameOf(const CheckOptions& options) {
   // Named as the user would open it from here, so editors turn the lines into links.
-  const std::string script_name = folder ? GenericUtf8FromPath(where / scenario::kScriptFileName)
-                                         : std::string(scenario::kScriptFileName);
-  script_name_out = script_name;
-  const CheckResult result = CheckScenario(where, midi);
+  return options.folder ? GenericUtf8FromPath(FolderOf(options) / scenario::kScriptFileName)
+                        : std::string(scenario::kScriptFileName);
+}
+
+namespace {
+
+CheckRun RunCheck(const CheckOptions& options, const MidiReader& midi) {
+  const CheckResult result = CheckScenario(FolderOf(options), midi);
   CheckRun run{result.unreadable     ? 2
                : result.Errors() > 0 ? 1
                                      : 0,
-               FormatReport(result, script_name)};
-  if (graph && !result.unreadable) {
+               FormatReport(result, ScriptNameOf(options))};
+  if (options.graph && !result.unreadable) {
     try {
-      platform::ReplaceFileContents(PathFromUtf8(*graph), ScenarioMapDot(result.walk));
+      platform::ReplaceFileContents(PathFromUtf8(*options.graph), ScenarioMapDot(result.walk));
     } catch (const platform::FileReplaceError& failure) {
-      run.report +=
-          "kiv_check: the map cannot be written to " + *graph + ": " + failure.what() + "\n";
+      run.report += "kiv_check: the map cannot be written to " + *options.graph + ": " +
+                    failure.what() + "\n";
       run.exit_status = 2;
     }
   }
@@ -86,15 +96,19 @@ CheckRun RunCheck(std::span<const std::string_view> arguments, const MidiReader&
 
 }  // namespace
 
-CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const MidiReader& midi) {
-  std::string script_name;
+CheckRun CheckOnce(const CheckOptions& options, const MidiReader& midi) {
   try {
-    return RunCheck(arguments, midi, script_name);
+    return RunCheck(options, midi);
   } catch (const std::bad_alloc&) {
     // What the check held is let go of by now, so there is room for the message.
-    if (script_name.empty()) script_name = scenario::kScriptFileName;
-    return {2, "kiv_check: not enough memory to check " + script_name + "\n"};
+    return {2, "kiv_check: not enough memory to check " + ScriptNameOf(options) + "\n"};
   }
+}
+
+CheckRun RunCheckCommand(std::span<const std::string_view> arguments, const MidiReader& midi) {
+  std::variant<CheckOptions, CheckRun> parsed = ParseCheckArguments(arguments);
+  if (CheckRun* run = std::get_if<CheckRun>(&parsed)) return std::move(*run);
+  return CheckOnce(std::get<CheckOptions>(parsed), midi);
 }
 
 }  // namespace kiv::author

@@ -1,7 +1,8 @@
 #pragma once
 
 // The first field of each label text, as JumpToLabel finds it, in an open-addressed table of
-// offsets: a label costs two 32-bit numbers and a free slot, and its text stays in the script.
+// offsets: a label costs three 32-bit numbers (its field, its hash, the command that reads it)
+// and part of a free slot, and its text stays in the script.
 
 #include <cstdint>
 #include <functional>
@@ -40,14 +41,20 @@ class LabelIndex {
  private:
   struct Slot {
     FieldOffset field = kNoField;
-    FieldOffset reader = kNoField;
+    // Of the text's hash: most slots that are looked at on the way are told apart by it,
+    // without reading their field from the script.
+    std::uint32_t hash = 0;
   };
 
-  std::size_t SlotOf(std::string_view label) const;  // where the text is, or the free slot for it
+  // Where the text is, or the free slot for it.
+  std::size_t SlotOf(std::string_view label, std::size_t hash) const;
+  std::size_t SlotOf(std::string_view label) const;
   void Grow();
 
   std::function<std::string_view(FieldOffset)> text_of_;
   std::vector<Slot> slots_;
+  // The reader of each slot's label, apart: a search looks at the slots alone, eight bytes each.
+  std::vector<FieldOffset> readers_;
   std::size_t used_ = 0;
 };
 

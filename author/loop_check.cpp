@@ -43,8 +43,8 @@ RunGraph BuildRunGraph(const ScriptWalk& walk) {
     if (walk.Ended(at) || !walk.Met(at)) continue;
     while (!StopsThere(walk, at)) {
       FieldOffset next = walk.After(at);
-      if (scenario::FindCommand(walk.Text(at)) != nullptr) {
-        const CommandUse use = walk.ReadCommand(at);
+      if (const scenario::CommandEntry* entry = scenario::FindCommand(walk.Text(at))) {
+        const CommandUse use = walk.ReadCommand(at, *entry, kNoField);
         for (const LabelUse& jump : use.jumps) {
           if (!jump.target) continue;
           const FieldOffset landing = walk.After(*jump.target);

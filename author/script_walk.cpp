@@ -61,6 +61,7 @@ class Walker {
   void NoteArguments(const CommandUse& use) {
     const auto note = [&](FieldOffset field) {
       walk_.argument_[field] = true;
+      if (!walk_.MayBeLabel(field)) return;
       const std::string_view text = walk_.Text(field);
       if (IsLabelField(text) && walk_.index_.Find(text) == field) {
         walk_.index_.NoteReader(field, use.position);
@@ -99,7 +100,7 @@ class Walker {
         continue;
       }
 
-      const CommandUse use = walk_.ReadCommand(here, region);
+      const CommandUse use = walk_.ReadCommand(here, *command, region);
       NoteArguments(use);
       if (visit_ && visit_(use)) walk_.waits_[here] = true;
       for (const LabelUse& jump : use.jumps) {
@@ -230,8 +231,10 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
   }
   met_.assign(size + 1, false);
   argument_ = waits_ = led_to_ = junction_ = met_;
+  starts_ = FieldStarts(size + 1);
   for (FieldOffset at = First(); !Ended(at);) {
     const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
+    starts_.Mark(field.next);
     if (IsLabelField(field.text)) {
       index_.Add(at);
     } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
@@ -257,12 +260,30 @@ std::string_view ScriptWalk::CommandWordOf(FieldOffset first_label_field) const 
   return Text(reader);
 }
 
+bool ScriptWalk::MayBeLabel(FieldOffset field) const {
+  const std::string_view script = Script();
+  std::size_t at = field;
+  while (at < script.size() && (script[at] == ' ' || script[at] == '\t')) ++at;
+  return at < script.size() && (script[at] == '*' || script[at] == '"');
+}
+
 CommandUse ScriptWalk::ReadCommand(FieldOffset position, FieldOffset region) const {
+  const CommandEntry* entry = scenario::FindCommand(Text(position));
+  if (entry == nullptr) {
+    CommandUse use;
+    use.position = position;
+    use.region = region;
+    return use;
+  }
+  return ReadCommand(position, *entry, region);
+}
+
+CommandUse ScriptWalk::ReadCommand(FieldOffset position, const scenario::CommandEntry& entry,
+                                   FieldOffset region) const {
   CommandUse use;
   use.position = position;
-  use.entry = scenario::FindCommand(Text(position));
+  use.entry = &entry;
   use.region = region;
-  if (use.entry == nullptr) return use;
   CommandReader reader(*this, use);
   use.goes_on = ReadArguments(*this, use, reader);
   if (use.ran_out) use.goes_on = false;
@@ -281,7 +302,7 @@ void ScriptWalk::Walk(const CommandVisitor& visit) {
   // Scenes that nothing reaches yet: from each label field that no command read as an
   // argument, in the order of the script.
   for (FieldOffset at = First(); !Ended(at); at = After(at)) {
-    if (met_[at] || argument_[at] || !IsLabelField(Text(at))) continue;
+    if (met_[at] || argument_[at] || !MayBeLabel(at) || !IsLabelField(Text(at))) continue;
     walker.WalkFrom(at, kNoField);
   }
   // And what follows a jump, a menu or "/exit" with no label in front: fields after "*init"

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "author/field_starts.h"
 #include "author/label_index.h"
 #include "author/script_lines.h"
 #include "scenario/command_table.h"
@@ -88,8 +89,10 @@ class ScriptWalk {
   // The fields.
   FieldOffset First() const { return 0; }
   bool Ended(FieldOffset field) const { return script_->EndsAt(field); }
-  std::string_view Text(FieldOffset field) const { return script_->FieldFrom(field).text; }
-  FieldOffset After(FieldOffset field) const { return FieldOffset(script_->FieldFrom(field).next); }
+  std::string_view Text(FieldOffset field) const {
+    return script_->FieldText(field, starts_.After(field));
+  }
+  FieldOffset After(FieldOffset field) const { return FieldOffset(starts_.After(field)); }
   int Line(FieldOffset field) const { return lines_.LineOf(field); }
   std::string_view Script() const { return script_->Text(); }
 
@@ -108,6 +111,12 @@ class ScriptWalk {
   const std::vector<FieldOffset>& LabelLookAlikes() const { return label_look_alikes_; }
   // Reads the command at a field again, as the walk read it there.
   CommandUse ReadCommand(FieldOffset position, FieldOffset region = kNoField) const;
+  // The same for a field already known to be the word of `entry`.
+  CommandUse ReadCommand(FieldOffset position, const scenario::CommandEntry& entry,
+                         FieldOffset region) const;
+  // False for a field whose text cannot begin with "*" (it begins with neither "*" nor a
+  // double quote after its blanks), told without reading the field to its end.
+  bool MayBeLabel(FieldOffset field) const;
 
   // What the walk found.
   std::optional<FieldOffset> init;      // the field "*init" that the monitor starts after
@@ -129,6 +138,7 @@ class ScriptWalk {
 
   std::unique_ptr<const scenario::ScriptReader> script_;
   ScriptLines lines_;
+  FieldStarts starts_;
   LabelIndex index_;
   std::vector<bool> met_, argument_, waits_;
   std::vector<bool> led_to_, junction_;  // led to in sequence once; a junction

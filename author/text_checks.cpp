@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "author/shift_jis_characters.h"
 #include "common/shift_jis.h"
 #include "handheld/text_cursor.h"
 #include "scenario/menu_layout.h"
@@ -34,16 +35,6 @@ std::string Hex(unsigned char byte) {
   return text;
 }
 
-// Whether one character, as the reader splits it, is a character of the code page.
-bool IsShiftJisCharacter(std::string_view character) {
-  const auto first = static_cast<unsigned char>(character[0]);
-  if (character.size() == 1) {
-    if (first < 0x80) return true;
-    return first >= 0xA1 && first <= 0xDF;  // half-width katakana
-  }
-  return sjis::ToCodePoint(character) != U'\uFFFD';
-}
-
 void CheckLine(std::string_view line, int number, Diagnostics& found) {
   std::string first;
   int more = 0;
@@ -70,26 +61,8 @@ void CheckLine(std::string_view line, int number, Diagnostics& found) {
 
 }  // namespace
 
-// Whether every byte of the script is part of a Shift-JIS character, told by converting it:
-// most scripts are clean, and a conversion says so far faster than a look at each character.
-// The script is converted a piece at a time, each piece ending in front of a byte below 0x40,
-// which is never the second byte of a character, so the pieces convert as the whole would.
 bool IsPlainShiftJis(std::string_view script) {
-  for (const char c : script) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x80 || byte == 0xA0 || byte >= 0xFD) return false;
-  }
-  constexpr std::size_t kPiece = std::size_t(1) << 20;
-  for (std::size_t from = 0; from < script.size();) {
-    std::size_t to = std::min(from + kPiece, script.size());
-    while (to < script.size() && static_cast<unsigned char>(script[to]) >= 0x40) ++to;
-    const std::string_view piece = script.substr(from, to - from);
-    const bool ascii = std::all_of(piece.begin(), piece.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && sjis::ToUtf8(piece).find("\xEF\xBF\xBD") != std::string::npos) return false;
-    from = to;
-  }
-  return true;
+  return IsAllShiftJis(script);
 }
 
 std::string Quoted(std::string_view shift_jis) {

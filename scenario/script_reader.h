@@ -76,6 +76,10 @@ class ScriptReader {
     bool ran_to_text_end = false;
   };
   FieldAt FieldFrom(std::size_t offset) const;
+  // The same field's text when where the field after it starts (`next`, as FieldFrom gave it)
+  // is known already: an unquoted field then ends just before its comma or line end, found
+  // without a scan of the field.
+  std::string_view FieldText(std::size_t offset, std::size_t next) const;
   // Whether the script has ended for a reader standing at `offset`.
   bool EndsAt(std::size_t offset) const { return offset >= content_end_; }
   std::size_t Position() const { return position_; }

@@ -17,6 +17,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # bench/bounded_memory.sh: peak memory by GNU time, its scripts written by Python
   time python3
+  # kiv_check --graph's map rendered with dot (a test renders it)
+  graphviz
   # end-to-end tests of the real window
   xvfb xdotool x11-utils libx11-dev
   # the X core fonts that message boxes are drawn with

@@ -50,6 +50,7 @@ set(windows_unit_sources
   script_reader_differential_test.cpp
   script_reader_test.cpp
   selection_menu_test.cpp
+  shift_jis_characters_test.cpp
   shift_jis_test.cpp
   switches_test.cpp
   temp_folder.cpp

@@ -9,9 +9,13 @@
 
 namespace kiv::apps {
 
-void DeliverCheckReport(const std::string& report_utf8, bool clean) {
+void PrintCheckReport(const std::string& report_utf8) {
   std::fwrite(report_utf8.data(), 1, report_utf8.size(), stdout);
   std::fflush(stdout);
+}
+
+void DeliverCheckReport(const std::string& report_utf8, bool clean) {
+  PrintCheckReport(report_utf8);
   if (!StartedFromDesktop()) return;
   // The box's library would otherwise take SIGTERM and SIGINT for a quit event that nothing
   // waits for while the box is up: the program could then be ended only by SIGKILL.

@@ -29,7 +29,7 @@ std::string WithWindowsLineEnds(const std::string& text) {
 
 }  // namespace
 
-void DeliverCheckReport(const std::string& report_utf8, bool clean) {
+void PrintCheckReport(const std::string& report_utf8) {
   const std::string report = WithWindowsLineEnds(report_utf8);
   // A file or a pipe gets the UTF-8 bytes; a console the characters, in any code page.
   if (!WriteToConsoleStream(report, ReportStream::Output)) {
@@ -37,8 +37,12 @@ void DeliverCheckReport(const std::string& report_utf8, bool clean) {
     std::fwrite(report_utf8.data(), 1, report_utf8.size(), stdout);
     std::fflush(stdout);
   }
+}
+
+void DeliverCheckReport(const std::string& report_utf8, bool clean) {
+  PrintCheckReport(report_utf8);
   if (ConsoleProgramStartedFromDesktop()) {
-    MessageBoxW(nullptr, WideFromUtf8(report).c_str(), L"kiv_check",
+    MessageBoxW(nullptr, WideFromUtf8(WithWindowsLineEnds(report_utf8)).c_str(), L"kiv_check",
                 MB_OK | MB_SETFOREGROUND | (clean ? MB_ICONINFORMATION : MB_ICONWARNING));
   }
 }

@@ -25,6 +25,11 @@ TEST(KivCheckProgram, TheDemoChecksCleanAndItsMapIsWritten) {
                                  "  \"*crossroads\" -> \"*hasKey\" [label=\"switch 1 on\"];\n"}) {
     EXPECT_NE(map.find(edge), std::string::npos) << edge << map;
   }
+  // The map renders as the README says, with Graphviz (setup.sh installs it).
+  const ProgramRun render = RunIn(folder.path(), "dot -Tsvg map.dot -o map.svg");
+  EXPECT_EQ(render.status, 0) << render.output;
+  EXPECT_EQ(render.output, "");
+  EXPECT_NE(folder.Read("map.svg").find("<title>*forest</title>"), std::string::npos);
 }
 
 TEST(KivCheckProgram, ReportsTheCurrentFolderAndExitsByTheWorstFinding) {

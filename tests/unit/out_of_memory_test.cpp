@@ -68,9 +68,10 @@ TEST(OutOfMemory, AReplayWhoseMonitorRunsOutOfMemoryReportsTheMonitorsBox) {
 
   // One field of 70 MB: the replay's own reading of the script fits, the monitor's run then
   // needs the script once more and its field as the current one, and fails as the monitor
-  // does, with its box.
+  // does, with its box. (The replay's reading holds the script and seven bits a byte: 240 MB
+  // lies in the middle of the limits, 210 to 270 MB, at which that is so.)
   folder.Write("field/kiv_sce.txt", "*init\r\n" + std::string(70 << 20, 'a'));
-  run = RunIn(folder.path(), Limited(200, KIV_REPLAY_PATH, "field --out out"));
+  run = RunIn(folder.path(), Limited(240, KIV_REPLAY_PATH, "field --out out"));
   EXPECT_NE(run.output.find("path 1: uncaught failure at field/kiv_sce.txt:2 (*init): Orvane Duvix "
                             "Monitor: There is not enough memory to play kiv_sce.txt.  "
                             "kiv_sce.txt, line 2 (label *init)\n"),
