@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ using author::SavedScript;
 using platform::FileStamp;
 
 FileStamp Stamp(int second, std::uintmax_t size) {
-  return {std::filesystem::file_time_type(std::chrono::seconds(second)), size};
+  return {std::uint64_t(second) * 1'000'000'000u, size};
 }
 
 TEST(SavedScript, ChecksAgainOnlyWhenTwoLooksInARowFindTheSameNewStamp) {
