@@ -8,19 +8,14 @@
 #include <random>
 #include <string>
 
+#include "bench/repeated_script.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/monitor.h"
 
 namespace {
 
 std::filesystem::path WriteScript(const std::string& name, int repeats, const std::string& body) {
-  const auto folder = std::filesystem::temp_directory_path() / ("kiv-bench-" + name);
-  std::filesystem::create_directories(folder);
-  std::ofstream script(folder / "kiv_sce.txt", std::ios::binary | std::ios::trunc);
-  script << "*init\r\n";
-  for (int i = 0; i < repeats; ++i) script << body;
-  script << "/exit\r\n";
-  return folder;
+  return kiv::bench::WriteRepeatedScript("kiv-bench-" + name, repeats, body);
 }
 
 void RunScript(benchmark::State& state, const std::filesystem::path& folder, int fields) {
