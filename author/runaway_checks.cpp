@@ -42,4 +42,15 @@ FieldOffset CheckRunawayMenu(const ScriptWalk& walk, const CommandUse& menu, Dia
   return kNoField;
 }
 
+void CheckChoicePastThree(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {
+  if (menu.menu.count < 3 || walk.Ended(menu.after)) return;
+  // A "//" behind the third pair is the habit of closing every menu, a label or a command word
+  // is the next scene: only a plain field reads as a choice the author meant to offer.
+  const std::string_view next = walk.Text(menu.after);
+  if (next == "//" || next.starts_with('*') || scenario::FindCommand(next) != nullptr) return;
+  found.Warning(walk.Line(menu.position), "/sel offers three choices at most: " + Quoted(next) +
+                                              " on line " + std::to_string(walk.Line(menu.after)) +
+                                              " is never offered");
+}
+
 }  // namespace kiv::author

@@ -117,7 +117,12 @@ class Checker {
           return true;
         }
         CheckMenuText(walk, use, found_);
-        CheckJumps(use, CheckRunawayMenu(walk, use, found_));
+        if (const FieldOffset runaway = CheckRunawayMenu(walk, use, found_); runaway != kNoField) {
+          CheckJumps(use, runaway);
+        } else {
+          CheckJumps(use);
+          CheckChoicePastThree(walk, use, found_);
+        }
         return true;
       case Fields::Fixed:
         break;
