@@ -1,0 +1,83 @@
+# The Debian package of the four programs (cpack -G DEB in the build folder; scripts/package.sh
+# makes it): the programs in /usr/bin, a manual page for each, the README, the licence and the
+# changelog in /usr/share/doc/kiv, and the demo scenario in /usr/share/kiv/demo. Its libraries
+# are found in the programs themselves (dpkg-shlibdeps); only what they read at run time
+# rather than link is named here.
+
+set(KIV_MAINTAINER "the kiv developers <kiv@example.org>")
+
+install(TARGETS kiv_moni txt2kvz kiv_check kiv_replay RUNTIME DESTINATION bin)
+
+# The demo as make_demo writes it, without the monitor's copy beside it: the installed monitor
+# plays the folder it is started in (cd /usr/share/kiv/demo && kiv_moni).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/demo/ DESTINATION share/kiv/demo
+        PATTERN kiv_moni EXCLUDE PATTERN replay EXCLUDE PATTERN kivdata.dat EXCLUDE)
+
+set(doc_folder share/doc/kiv)
+set(package_folder ${CMAKE_BINARY_DIR}/package)
+# A native package's changelog, dated by the release build (or SOURCE_DATE_EPOCH, for a build
+# that is to give the same bytes again).
+string(TIMESTAMP KIV_RELEASE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${package_folder}/changelog @ONLY)
+find_program(GZIP_PROGRAM gzip REQUIRED)
+# -n: no name and no time stamp in the gzip header, so that the same text gives the same bytes.
+add_custom_command(OUTPUT ${package_folder}/changelog.gz
+  COMMAND ${GZIP_PROGRAM} -9nc ${package_folder}/changelog > ${package_folder}/changelog.gz
+  DEPENDS ${package_folder}/changelog VERBATIM)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+              ${package_folder}/changelog.gz
+        DESTINATION ${doc_folder})
+
+# A manual page for each program, made by help2man from its --help and --version.
+find_program(HELP2MAN_PROGRAM help2man)
+set(manual_pages ${package_folder}/changelog.gz)
+if(HELP2MAN_PROGRAM)
+  set(kiv_moni_summary "play a handheld text adventure's scenario in a window")
+  set(txt2kvz_summary "encode a scenario's script for the handheld")
+  set(kiv_check_summary "report the mistakes of a scenario's script")
+  set(kiv_replay_summary "play a scenario without a window and picture every screen")
+  foreach(program kiv_moni txt2kvz kiv_check kiv_replay)
+    set(page ${package_folder}/man/${program}.1)
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${package_folder}/man
+      COMMAND ${HELP2MAN_PROGRAM} --no-info --section=1 --source=kiv
+              --version-string=${PROJECT_VERSION} "--name=${${program}_summary}"
+              --output=${page} $<TARGET_FILE:${program}>
+      COMMAND ${GZIP_PROGRAM} -9nf ${page}
+      DEPENDS ${program} VERBATIM)
+    list(APPEND manual_pages ${page}.gz)
+    install(FILES ${page}.gz DESTINATION share/man/man1)
+  endforeach()
+else()
+  message(STATUS "help2man is missing: the package is made without manual pages "
+                 "(bash scripts/setup.sh installs it)")
+endif()
+add_custom_target(package_files ALL DEPENDS ${manual_pages})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kiv)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the kiv developers")
+set(CPACK_PACKAGE_CONTACT ${KIV_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop tools for handheld text adventures")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tools for authors of text adventures for a small monochrome handheld: kiv_moni plays\n"
+    "a scenario's Shift-JIS script with its BMP pictures and MIDI music in a window that\n"
+    "imitates the handheld, txt2kvz encodes the script for the handheld, kiv_check reports\n"
+    "the script's mistakes and kiv_replay pictures every screen of every branch. A demo\n"
+    "scenario is in /usr/share/kiv/demo.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KIV_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Read at run time, not linked: the Japanese face the text is drawn in, and the General MIDI
+# soundfont the music is played with (without one the music is silent).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY kiv)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
