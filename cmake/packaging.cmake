@@ -4,14 +4,19 @@
 # are found in the programs themselves (dpkg-shlibdeps); only what they read at run time
 # rather than link is named here.
 
+# The package needs the programs, the demo and the pages (scripts/package.sh builds those),
+# not the tests and benchmarks that a build of everything would make first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(KIV_MAINTAINER "the kiv developers <kiv@example.org>")
 
 install(TARGETS kiv_moni txt2kvz kiv_check kiv_replay RUNTIME DESTINATION bin)
 
 # The demo as make_demo writes it, without the monitor's copy beside it: the installed monitor
 # plays the folder it is started in (cd /usr/share/kiv/demo && kiv_moni).
-install(DIRECTORY ${CMAKE_BINARY_DIR}/demo/ DESTINATION share/kiv/demo
-        PATTERN kiv_moni EXCLUDE PATTERN replay EXCLUDE PATTERN kivdata.dat EXCLUDE)
+# Only the scenario's own files: not a save or a picture of the screen left by a play of it.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/demo/ DESTINATION share/kiv/demo FILES_MATCHING
+        PATTERN kiv_sce.txt PATTERN *.bmp PATTERN *.mid PATTERN replay EXCLUDE)
 
 set(doc_folder share/doc/kiv)
 set(package_folder ${CMAKE_BINARY_DIR}/package)
@@ -60,16 +65,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the kiv developers")
 set(CPACK_PACKAGE_CONTACT ${KIV_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop tools for handheld text adventures")
+# Lines of at most 80 characters, as the package's control file wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tools for authors of text adventures for a small monochrome handheld: kiv_moni plays\n"
-    "a scenario's Shift-JIS script with its BMP pictures and MIDI music in a window that\n"
-    "imitates the handheld, txt2kvz encodes the script for the handheld, kiv_check reports\n"
-    "the script's mistakes and kiv_replay pictures every screen of every branch. A demo\n"
-    "scenario is in /usr/share/kiv/demo.")
+    "Tools for authors of text adventures for a small monochrome handheld:\n"
+    "kiv_moni plays a scenario's Shift-JIS script with its BMP pictures and MIDI\n"
+    "music in a window that imitates the handheld, txt2kvz encodes the script for\n"
+    "the handheld, kiv_check reports the script's mistakes and kiv_replay pictures\n"
+    "every screen of every branch. A demo scenario is in /usr/share/kiv/demo.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KIV_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Tools for making a handheld's games, not a game: the section of development tools.
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read at run time, not linked: the Japanese face the text is drawn in, and the General MIDI
