@@ -12,9 +12,9 @@ set(KIV_MAINTAINER "the kiv developers <kiv@example.org>")
 
 install(TARGETS kiv_moni txt2kvz kiv_check kiv_replay RUNTIME DESTINATION bin)
 
-# The demo as make_demo writes it, without the monitor's copy beside it: the installed monitor
-# plays the folder it is started in (cd /usr/share/kiv/demo && kiv_moni).
-# Only the scenario's own files: not a save or a picture of the screen left by a play of it.
+# The demo's own files as make_demo writes them: not the monitor's copy beside them (the
+# installed monitor plays the folder it is started in), nor a save or a picture of the screen
+# left by a play of it.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/demo/ DESTINATION share/kiv/demo FILES_MATCHING
         PATTERN kiv_sce.txt PATTERN *.bmp PATTERN *.mid PATTERN replay EXCLUDE)
 
@@ -35,7 +35,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/de
 
 # A manual page for each program, made by help2man from its --help and --version.
 find_program(HELP2MAN_PROGRAM help2man)
-set(manual_pages ${package_folder}/changelog.gz)
+set(made_for_package ${package_folder}/changelog.gz)
 if(HELP2MAN_PROGRAM)
   set(kiv_moni_summary "play a handheld text adventure's scenario in a window")
   set(txt2kvz_summary "encode a scenario's script for the handheld")
@@ -50,14 +50,14 @@ if(HELP2MAN_PROGRAM)
               --output=${page} $<TARGET_FILE:${program}>
       COMMAND ${GZIP_PROGRAM} -9nf ${page}
       DEPENDS ${program} VERBATIM)
-    list(APPEND manual_pages ${page}.gz)
+    list(APPEND made_for_package ${page}.gz)
     install(FILES ${page}.gz DESTINATION share/man/man1)
   endforeach()
 else()
   message(STATUS "help2man is missing: the package is made without manual pages "
                  "(bash scripts/setup.sh installs it)")
 endif()
-add_custom_target(package_files ALL DEPENDS ${manual_pages})
+add_custom_target(package_files ALL DEPENDS ${made_for_package})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kiv)
@@ -84,7 +84,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY kiv)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(CPack)
