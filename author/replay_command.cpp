@@ -21,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "Usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N]\n"
-    "                  [--zoom N] [--compare OLD_DIR] [--out DIR]\n"
+    // One line: manual-page tools take the usage's first line alone for the synopsis.
+    "Usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N] [--zoom N] "
+    "[--compare OLD_DIR] [--out DIR]\n"
     "Plays the scenario in FOLDER (the current folder when none is given) without a window and\n"
     "writes the screen of every wait for the player to FOLDER/replay (or DIR): NNNN-label.png,\n"
     "index.html and the contact sheet sheet.png (sheet-2.png, ... past 64 lines).\n"
