@@ -29,13 +29,17 @@ find_program(GZIP_PROGRAM gzip REQUIRED)
 add_custom_command(OUTPUT ${package_folder}/changelog.gz
   COMMAND ${GZIP_PROGRAM} -9nc ${package_folder}/changelog > ${package_folder}/changelog.gz
   DEPENDS ${package_folder}/changelog VERBATIM)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
+# The README compressed too, as Debian keeps documentation of more than a few kilobytes.
+add_custom_command(OUTPUT ${package_folder}/README.md.gz
+  COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/README.md > ${package_folder}/README.md.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md VERBATIM)
+install(FILES ${package_folder}/README.md.gz ${PROJECT_SOURCE_DIR}/packaging/debian/copyright
               ${package_folder}/changelog.gz
         DESTINATION ${doc_folder})
 
 # A manual page for each program, made by help2man from its --help and --version.
 find_program(HELP2MAN_PROGRAM help2man)
-set(made_for_package ${package_folder}/changelog.gz)
+set(made_for_package ${package_folder}/changelog.gz ${package_folder}/README.md.gz)
 if(HELP2MAN_PROGRAM)
   set(kiv_moni_summary "play a handheld text adventure's scenario in a window")
   set(txt2kvz_summary "encode a scenario's script for the handheld")

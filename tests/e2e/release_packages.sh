@@ -64,7 +64,7 @@ for program in "${programs[@]}"; do
   printed=$("$installed/bin/$program" --version </dev/null 2>&1) || fail "$program --version: status $?"
   [ "$printed" = "$program $version" ] || fail "$program --version printed \"$printed\", not \"$program $version\""
 done
-for file in doc/kiv/README.md doc/kiv/copyright doc/kiv/changelog.gz kiv/demo/kiv_sce.txt \
+for file in doc/kiv/README.md.gz doc/kiv/copyright doc/kiv/changelog.gz kiv/demo/kiv_sce.txt \
   kiv/demo/title.bmp kiv/demo/theme.mid; do
   expect_file "$installed/share/$file"
 done
