@@ -1,5 +1,6 @@
-// The scenario monitor: plays kiv_sce.txt from the program's own folder (or the folder it is
-// given) in a window that imitates the handheld.
+// The scenario monitor: plays kiv_sce.txt from the folder it is given, or else from the
+// program's own folder, or from the current one when no script is beside the program (an
+// installed monitor), in a window that imitates the handheld.
 
 #include <exception>
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "apps/desktop_platform.h"
+#include "apps/program_text.h"
 #include "common/app_folder.h"
 #include "common/command_line.h"
+#include "common/program_version.h"
 #include "handheld/glyph_font.h"
 #include "handheld/mod_duvix.h"
 #include "platform/file_replace.h"
@@ -51,8 +54,13 @@ int main(int argc, char** argv) {
   std::string error;
   auto parsed = kiv::scenario::ParseMonitorArguments(arguments, error);
   if (!parsed) return UsageError(error);
+  // Asked from a command line: printed, and no window opened.
+  if (parsed->version) {
+    kiv::apps::PrintProgramText(kiv::VersionLine("kiv_moni"));
+    return 0;
+  }
   if (parsed->help) {
-    std::cout << kiv::scenario::kMonitorUsage << '\n';
+    kiv::apps::PrintProgramText(kiv::scenario::kMonitorHelp);
     return 0;
   }
 
@@ -68,7 +76,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::filesystem::path folder = parsed->folder.value_or(kiv::AppFolder());
+  std::filesystem::path folder = parsed->folder.value_or(kiv::ScenarioFolder());
   // Absolute, so that the failure box of a folder without a script names it in full.
   std::error_code no_cwd;
   if (const auto absolute = std::filesystem::absolute(folder, no_cwd); !no_cwd) folder = absolute;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "author/scenario_map.h"
+#include "common/program_version.h"
 #include "common/utf8_path.h"
 #include "platform/file_replace.h"
 #include "scenario/module1.h"
@@ -15,9 +16,12 @@ namespace kiv::author {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]\n"
+    "Usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]\n"
     "Checks the scenario in FOLDER (the current folder when none is given).\n"
-    "--watch checks again each time the script is saved, until Ctrl+C.\n";
+    "  --graph FILE.dot  also write the map of the scenario's labels and jumps\n"
+    "  --watch           check again each time the script is saved, until Ctrl+C\n"
+    "  --help            show this help\n"
+    "  --version         show the version\n";
 
 std::string Count(int count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
@@ -54,6 +58,8 @@ std::variant<CheckOptions, CheckRun> ParseCheckArguments(
       options.watch = true;
     } else if (argument == "--help" || argument == "-h") {
       return CheckRun{0, std::string(kUsage)};
+    } else if (argument == "--version") {
+      return CheckRun{0, VersionLine("kiv_check")};
     } else if (!argument.empty() && argument.front() != '-' && !options.folder) {
       options.folder = std::string(argument);
     } else {

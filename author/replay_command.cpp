@@ -9,6 +9,7 @@
 
 #include "author/replay_explore.h"
 #include "author/replay_output.h"
+#include "common/program_version.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "scenario/module1.h"
@@ -20,8 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N]\n"
-    "                  [--zoom N] [--compare OLD_DIR] [--out DIR]\n"
+    // One line: manual-page tools take the usage's first line alone for the synopsis.
+    "Usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N] [--zoom N] "
+    "[--compare OLD_DIR] [--out DIR]\n"
     "Plays the scenario in FOLDER (the current folder when none is given) without a window and\n"
     "writes the screen of every wait for the player to FOLDER/replay (or DIR): NNNN-label.png,\n"
     "index.html and the contact sheet sheet.png (sheet-2.png, ... past 64 lines).\n"
@@ -31,7 +33,9 @@ constexpr std::string_view kUsage =
     "  --max-states N   take at most N screens in all, exploring one a state (1000)\n"
     "  --zoom N         pictures N times the window's 256 x 176 (1 to 8)\n"
     "  --compare DIR    list and mark the screens that differ from the replay in DIR\n"
-    "  --out DIR        write to DIR instead of FOLDER/replay\n";
+    "  --out DIR        write to DIR instead of FOLDER/replay\n"
+    "  --help           show this help\n"
+    "  --version        show the version\n";
 
 constexpr int kMaxZoom = 8;
 
@@ -74,6 +78,8 @@ std::optional<ReplayRun> ReadOptions(std::span<const std::string_view> arguments
     };
     if (argument == "--help" || argument == "-h") {
       return ReplayRun{0, std::string(kUsage)};
+    } else if (argument == "--version") {
+      return ReplayRun{0, VersionLine("kiv_replay")};
     } else if (argument == "--explore") {
       options.explore = true;
     } else if (argument == "--keys") {

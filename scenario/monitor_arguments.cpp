@@ -52,6 +52,8 @@ std::optional<MonitorArguments> ParseMonitorArguments(std::span<const std::strin
     };
     if (argument == "--help" || argument == "-h") {
       parsed.help = true;
+    } else if (argument == "--version") {
+      parsed.version = true;
     } else if (argument == "--at") {
       const auto label = value();
       std::string_view name = label.value_or("");

@@ -34,6 +34,10 @@ packages=(
   # zlib, which compresses the PNG pictures, for Linux and linked into the Windows programs;
   # optipng, the yardstick of bench/png_size.sh
   zlib1g-dev libz-mingw-w64-dev optipng
+  # the releases (scripts/package.sh): the Debian package's libraries found by dpkg-shlibdeps
+  # (which CPack finds the programs with `file` for), its manual pages made from --help by
+  # help2man, and lintian, which checks the package
+  dpkg-dev file help2man lintian
 )
 
 missing=()

@@ -39,6 +39,7 @@ set(windows_unit_sources
   pace_limits_test.cpp
   pad_clock_music_test.cpp
   pictures_test.cpp
+  program_command_lines_test.cpp
   reload_on_save_test.cpp
   reference_screen.cpp
   run_observer_test.cpp

@@ -36,8 +36,9 @@ target_link_libraries(kiv_desktop PUBLIC kiv_platform PkgConfig::SDL2 PkgConfig:
 
 # The programs of the desktop are plain executables here.
 set(KIV_DESKTOP_PROGRAM "")
-set(KIV_MONITOR_SOURCES ${here}/desktop_platform_posix.cpp)
-set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_sdl.cpp ${here}/started_from_desktop_posix.cpp)
+set(KIV_MONITOR_SOURCES ${here}/desktop_platform_posix.cpp ${here}/program_text_posix.cpp)
+set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_sdl.cpp ${here}/started_from_desktop_posix.cpp
+                        ${here}/program_text_posix.cpp)
 set(KIV_CHECKER_SOURCES ${here}/kiv_check_report_sdl.cpp ${here}/started_from_desktop_posix.cpp
                         ${here}/console_interrupt_posix.cpp)
 # The checker's box, from a desktop start, is SDL's.

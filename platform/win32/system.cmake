@@ -30,8 +30,9 @@ target_link_libraries(kiv_desktop PUBLIC kiv_platform winmm gdi32 user32)
 
 # The monitor and the encoder are programs of the desktop: no console window opens with them.
 set(KIV_DESKTOP_PROGRAM WIN32)
-set(KIV_MONITOR_SOURCES ${here}/desktop_platform_win32.cpp)
-set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_win32.cpp ${here}/console_report_win32.cpp)
+set(KIV_MONITOR_SOURCES ${here}/desktop_platform_win32.cpp ${here}/program_text_win32.cpp)
+set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_win32.cpp ${here}/console_report_win32.cpp
+                        ${here}/program_text_win32.cpp)
 set(KIV_CHECKER_SOURCES ${here}/kiv_check_report_win32.cpp ${here}/console_report_win32.cpp
                         ${here}/console_interrupt_win32.cpp)
 set(KIV_CHECKER_LIBRARIES "")
