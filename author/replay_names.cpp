@@ -99,12 +99,15 @@ std::string FileNameOfLabel(std::string_view shift_jis_label) {
 std::vector<std::string> ScreenFileNames(const ReplayMap& map) {
   const std::vector<MapScreen>& screens = map.Screens();
   std::vector<std::string> names(screens.size());
+  // Counted without letter case: "*Forest" and "*forest" would be one file on Windows.
   std::map<std::string, std::size_t> uses;
   for (const std::size_t screen : map.ByDistance()) {
     const MapScreen& shown = screens[screen];
     std::string name = FileNameOfLabel(shown.label) + "_w" + std::to_string(shown.wait_in_label) +
                        RowsPart(map.RowsTo(screen));
-    const std::size_t use = ++uses[name];
+    std::string folded = name;
+    for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t use = ++uses[folded];
     if (use > 1) name += "~" + std::to_string(use);
     names[screen] = name + std::string(kPicture);
   }

@@ -11,8 +11,8 @@
 // hold, or that a shell would trip on, as "_"; one longer than 40 bytes is cut and ends with a
 // digest of the whole label, and more than 16 rows are a digest ("_h" and 16 hex digits), so
 // no name grows long. Two screens with the same name (the same wait reached again by other
-// presses than menu rows) are told apart by "~2", "~3", ... in the order of their distance
-// from the start.
+// presses than menu rows), or with names that differ only in letter case (one file on
+// Windows), are told apart by "~2", "~3", ... in the order of their distance from the start.
 
 #include <cstddef>
 #include <optional>
