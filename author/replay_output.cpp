@@ -66,11 +66,13 @@ std::string_view KindName(StopKind kind) {
 }
 
 std::string PathEnding(const PathRun& path) {
+  // The line is not known where a label search has read to the end of the script.
+  const int line = path.stops.empty() ? 0 : path.stops.back().line;
   const std::string where = path.stops.empty()
                                 ? std::string()
-                                : " at " + std::string(scenario::kScriptFileName) + ":" +
-                                      std::to_string(path.stops.back().line) + " (" +
-                                      sjis::ToUtf8(path.stops.back().label) + ")";
+                                : " at " + std::string(scenario::kScriptFileName) +
+                                      (line > 0 ? ":" + std::to_string(line) : std::string()) +
+                                      " (" + sjis::ToUtf8(path.stops.back().label) + ")";
   switch (path.end) {
     case PathEnd::Ended:
       return "ended" + where;
@@ -311,12 +313,23 @@ bool ReplayOutput::NameScreens(std::string& error) {
       return false;
     }
   }
+  // One ending a place and way of ending, reached first by its nearest screen; the same
+  // /exit reached with other switches on is another screen of the same ending.
   const std::vector<MapScreen>& screens = map_.Screens();
+  std::map<std::string, std::size_t> ending_of;
   for (const std::size_t screen : map_.ByDistance()) {
     const MapScreen& shown = screens[screen];
     if (!shown.path_end || !IsEnding(*shown.path_end)) continue;
-    endings_.push_back(
-        {names_[screen], shown.end_text, EndsNormally(*shown.path_end), map_.PressesTo(screen)});
+    const auto [known, added] = ending_of.emplace(shown.end_text, endings_.size());
+    if (!added) {
+      endings_[known->second].others.push_back(names_[screen]);
+      continue;
+    }
+    endings_.push_back({names_[screen],
+                        shown.end_text,
+                        EndsNormally(*shown.path_end),
+                        map_.PressesTo(screen),
+                        {}});
   }
   return true;
 }
@@ -455,14 +468,19 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
   } else {
     html += "<ul class=\"endings\">\n";
     for (const ReplayEnding& ending : endings_) {
-      html +=
-          std::string("<li") + (ending.normal ? "" : " class=\"bad\"") + ">" + "<a href=\"#" +
-          Link(Stem(ending.file)) + "\">" + Html(Stem(ending.file)) + "</a>: " + Html(ending.what) +
-          "<br>the shortest way there: " +
-          (ending.presses.empty()
-               ? std::string("no key (kiv_replay as it is)")
-               : "<code>--keys \"" + Html(scenario::PressesText(ending.presses)) + "\"</code>") +
-          "</li>\n";
+      html += std::string("<li") + (ending.normal ? "" : " class=\"bad\"") + ">" + "<a href=\"#" +
+              Link(Stem(ending.file)) + "\">" + Html(Stem(ending.file)) +
+              "</a>: " + Html(ending.what) + "<br>the shortest way there: " +
+              (ending.presses.empty()
+                   ? std::string("no key (kiv_replay as it is)")
+                   : "<code>--keys \"" + Html(scenario::PressesText(ending.presses)) + "\"</code>");
+      if (!ending.others.empty()) {
+        html += "<br>also as";
+        for (const std::string& other : ending.others) {
+          html += " <a href=\"#" + Link(Stem(other)) + "\">" + Html(Stem(other)) + "</a>";
+        }
+      }
+      html += "</li>\n";
     }
     html += "</ul>\n";
   }
@@ -479,7 +497,8 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
             "><a href=\"" + Link(file) + "\"><img src=\"" + Link(file) + "\" alt=\"" +
             Html(sjis::ToUtf8(shown.label)) + "\"></a>\n<figcaption><b>" + Html(Stem(file)) +
             "</b><br>" + std::string(KindName(shown.kind)) + " · " +
-            Html(sjis::ToUtf8(shown.label)) + " · line " + std::to_string(shown.line) +
+            Html(sjis::ToUtf8(shown.label)) +
+            (shown.line > 0 ? " · line " + std::to_string(shown.line) : std::string()) +
             "<br>switches on: ";
     if (shown.switches_on.empty()) html += "none";
     for (std::size_t k = 0; k < shown.switches_on.size(); ++k) {

@@ -31,12 +31,14 @@ inline constexpr std::size_t kSheetLines = 64;
 std::string SheetFileName(std::size_t number);
 bool IsSheetFileName(std::string_view name);
 
-// An ending of the scenario the replay reached, and the shortest presses there from the start.
+// An ending of the scenario the replay reached (a place where, and a way how, a path ended),
+// and the shortest presses there from the start.
 struct ReplayEnding {
-  std::string file;  // its screen
+  std::string file;  // its screen nearest the start
   std::string what;  // how the path ended there, UTF-8
   bool normal = true;
   std::vector<Press> presses;
+  std::vector<std::string> others;  // its other screens: reached with other switches, say
 };
 
 class ReplayOutput {

@@ -506,5 +506,62 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   EXPECT_EQ(run.output.rfind("kiv_sce.txt: error: the script cannot be read", 0), 0u) << run.output;
 }
 
+// The endings the index lists: each with the shortest keys from the start, which kiv_replay
+// --keys (and kiv_moni --keys, by the same parser) takes to that very screen. A scenario with
+// an ending of each kind, and the hub story with its five endings gated by switches.
+TEST(Replay, EachEndingsKeysInTheIndexLeadBackToIt) {
+  struct Case {
+    std::string what;
+    std::string script;
+    std::string endings;  // the index's list, literally
+  };
+  const std::vector<Case> cases = {
+      {"an ending of each kind",
+       ScriptLines({"*init", "/msg,start\\n,//", "/sel,Exit,a,Error,b,Failure,c,//,x", "*a",
+                    "/exit", "*b", "/go,nowhere", "*c", "/msg,c\\n,//", "/delay"}),
+       "<li><a href=\"#a_w1_c1\">a_w1_c1</a>: ended at kiv_sce.txt:5 (*a)<br>the shortest way "
+       "there: <code>--keys \"A A\"</code></li>\n"
+       "<li class=\"bad\"><a href=\"#b_w1_c2\">b_w1_c2</a>: script error at kiv_sce.txt (*b): "
+       "*nowhereｶﾞ ｱﾘﾏｾﾝ<br>the shortest way there: <code>--keys \"A Down A\"</code></li>\n"
+       "<li class=\"bad\"><a href=\"#c_w2_c3\">c_w2_c3</a>: uncaught failure at kiv_sce.txt:10 "
+       "(*c): "},
+      // The same /exit reached with other switches on is one ending, its other screens beside it.
+      {"the hub story", ReadBytes(KIV_REPLAY_FIXTURES "/hub-story.txt"),
+       "<li><a href=\"#ending0_w2_c3.3\">ending0_w2_c3.3</a>: ended at kiv_sce.txt:49 (*ending0)"
+       "<br>the shortest way there: <code>--keys \"A Down Down A Down Down A A\"</code><br>also "
+       "as <a href=\"#ending0_w2_c2.3.3\">ending0_w2_c2.3.3</a> "},
+  };
+  for (const Case& each : cases) {
+    TempFolder folder;
+    folder.Write("kiv_sce.txt", each.script);
+    const author::ReplayRun explored = Replay({folder.path().string(), "--explore"});
+    const std::string index = folder.Read("replay/index.html");
+    const std::size_t from = index.find("<ul class=\"endings\">\n");
+    ASSERT_NE(from, std::string::npos) << each.what << ": " << index;
+    const std::string endings = index.substr(from + 21, index.find("</ul>", from) - from - 21);
+    EXPECT_EQ(endings.substr(0, each.endings.size()), each.endings) << each.what;
+
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = endings.find("<li", at)) != std::string::npos; ++at) {
+      const std::string ending = endings.substr(at, endings.find("</li>", at) - at);
+      const std::size_t stem_at = ending.find("<a href=\"#") + 10;
+      const std::string stem = ending.substr(stem_at, ending.find('"', stem_at) - stem_at);
+      const std::size_t keys_at = ending.find("<code>--keys \"") + 14;
+      const std::string keys = ending.substr(keys_at, ending.find("\"</code>", keys_at) - keys_at);
+      ++count;
+      const std::string out = (folder.path() / ("keys-" + std::to_string(count))).string();
+      const author::ReplayRun played =
+          Replay({folder.path().string(), "--keys", keys, "--out", out});
+      // The keys' own path ends at that screen: the last one it wrote, named and drawn alike.
+      EXPECT_NE(played.report.find(" ... " + out + "/" + stem + ".png, "), std::string::npos)
+          << each.what << ", " << keys << ": " << played.report;
+      EXPECT_EQ(folder.Read("keys-" + std::to_string(count) + "/" + stem + ".png"),
+                folder.Read("replay/" + stem + ".png"))
+          << each.what << ", " << stem;
+    }
+    EXPECT_EQ(count, each.what == "the hub story" ? 5u : 3u) << each.what << ": " << endings;
+  }
+}
+
 }  // namespace
 }  // namespace kiv::testing
