@@ -188,9 +188,7 @@ class PathDriver final : public scenario::RunObserver {
     }
     int chosen = next_choice_ < plan_.choices.size() ? plan_.choices[next_choice_] : 0;
     ++next_choice_;
-    const std::optional<std::size_t> stop = replaying_ || run_.stops.empty()
-                                                ? std::nullopt
-                                                : std::optional<std::size_t>(run_.stops.size() - 1);
+    const std::optional<std::size_t> stop = wait_stop_;  // nothing where it was replayed
     // Past the last planned choice, the path plays states not played before.
     if (next_choice_ >= plan_.choices.size()) replaying_ = false;
     chosen = std::clamp(chosen, 0, menu.rows - 1);
