@@ -227,6 +227,13 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
   if (error) compare_problem_ = error.message();
 }
 
+ReplayOutput::~ReplayOutput() {
+  std::error_code ignored;
+  for (std::size_t screen = named_; screen < taken_.size(); ++screen) {
+    fs::remove(folder_ / fs::u8path(taken_[screen].passing_name), ignored);
+  }
+}
+
 bool ReplayOutput::Prepare(std::string& error) {
   if (const std::optional<std::string> why = WhyNoFolder(folder_)) {
     error = "the folder " + shown_folder_ + " cannot be made: " + *why;
@@ -304,12 +311,14 @@ bool ReplayOutput::AddPath(const PathRun& path, const PathPlace& place, std::str
 bool ReplayOutput::NameScreens(std::string& error) {
   map_.FindShortestWays();
   names_ = ScreenFileNames(map_);
-  for (std::size_t screen = 0; screen < names_.size() && screen < taken_.size(); ++screen) {
+  // A screen's file is put under its name whole, as it was written; an entry under that name
+  // (a link planted since the folder was cleared) is replaced, never written through.
+  for (; named_ < names_.size() && named_ < taken_.size(); ++named_) {
     std::error_code code;
-    fs::rename(folder_ / fs::u8path(taken_[screen].passing_name),
-               folder_ / fs::u8path(names_[screen]), code);
+    fs::rename(folder_ / fs::u8path(taken_[named_].passing_name),
+               folder_ / fs::u8path(names_[named_]), code);
     if (code) {
-      error = "cannot name " + shown_folder_ + "/" + names_[screen] + ": " + code.message();
+      error = "cannot name " + shown_folder_ + "/" + names_[named_] + ": " + code.message();
       return false;
     }
   }

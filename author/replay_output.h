@@ -48,6 +48,11 @@ class ReplayOutput {
   // screens are compared with.
   ReplayOutput(std::filesystem::path folder, std::string shown_folder, int zoom,
                const std::optional<std::string>& compare_with);
+  // A replay that stopped before its screens were named (a file that could not be written)
+  // takes its pictures under their passing names away with it.
+  ~ReplayOutput();
+  ReplayOutput(const ReplayOutput&) = delete;
+  ReplayOutput& operator=(const ReplayOutput&) = delete;
 
   // Whether the folder to compare with could be read; why not when it could not.
   const std::optional<std::string>& CompareProblem() const { return compare_problem_; }
@@ -111,8 +116,9 @@ class ReplayOutput {
   std::vector<std::vector<RasterImage>> sheet_rows_;
   std::size_t sheet_lines_ = 0;
   bool row_open_ = false;
-  std::size_t sheets_ = 0;  // written
-  std::vector<std::string> names_;
+  std::size_t sheets_ = 0;          // written
+  std::vector<std::string> names_;  // once named
+  std::size_t named_ = 0;           // screens whose files have their names
   std::vector<ReplayEnding> endings_;
   std::vector<Change> changes_;                     // by screen
   std::map<std::size_t, std::string> why_changed_;  // by screen

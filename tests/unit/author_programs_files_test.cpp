@@ -142,6 +142,22 @@ TEST(AuthorPrograms, TheReplayWritesNoFileThroughALinkPlantedInItsFolder) {
   EXPECT_EQ(Entries(folder.path() / "elsewhere"), std::vector<fs::path>{pipe.path()});
 }
 
+// A screen that cannot be written ends the replay, which takes the screens it had written,
+// under the names they had while it played, away with it. A folder under the third one's name,
+// with a file in it, is what makes its write fail.
+TEST(AuthorPrograms, AReplayEndedByAWriteLeavesNoScreensUnderTheirPassingNames) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt",
+               ScriptLines({"*init", "/msg", "one\\n", "//", "/msg", "two\\n", "//", "/exit"}));
+  fs::create_directories(folder.path() / "out/.taken-3.png");
+  folder.Write("out/.taken-3.png/kept", "");
+  const ProgramRun run = RunIn(folder.path(), kReplay + " --out out");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output.rfind("kiv_replay: cannot write out/.taken-3.png: ", 0), 0u) << run.output;
+  EXPECT_EQ(Entries(folder.path() / "out"),
+            std::vector<fs::path>{folder.path() / "out/.taken-3.png"});
+}
+
 // The pictures of a previous replay are read as the script is: one that is a named pipe
 // would have kept the comparison waiting; it is told as unreadable.
 TEST(AuthorPrograms, AnOldPictureThatIsNoFileIsComparedAsUnreadable) {
