@@ -13,7 +13,11 @@
 #include "author/replay_explore.h"
 #include "author/replay_path.h"
 #include "platform/png/png_image.h"
+#include "platform/png/window_picture.h"
 #include "program_run.h"
+#include "scenario/module1.h"
+#include "scenario/monitor.h"
+#include "scenario/pad_presses.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
@@ -506,6 +510,14 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   EXPECT_EQ(run.output.rfind("kiv_sce.txt: error: the script cannot be read", 0), 0u) << run.output;
 }
 
+// The kind of the last wait a run began.
+struct LastWait final : scenario::RunObserver {
+  void WaitBegan(const scenario::Module1&, const scenario::WaitBegin& wait) override {
+    kind = wait.kind;
+  }
+  scenario::WaitKind kind = scenario::WaitKind::Delay;
+};
+
 // The endings the index lists: each with the shortest keys from the start, which kiv_replay
 // --keys (and kiv_moni --keys, by the same parser) takes to that very screen. A scenario with
 // an ending of each kind, and the hub story with its five endings gated by switches.
@@ -558,6 +570,27 @@ TEST(Replay, EachEndingsKeysInTheIndexLeadBackToIt) {
       EXPECT_EQ(folder.Read("keys-" + std::to_string(count) + "/" + stem + ".png"),
                 folder.Read("replay/" + stem + ".png"))
           << each.what << ", " << stem;
+
+      // The monitor given the same keys (unseen, as --keys plays them) comes to that screen.
+      ScenarioRun monitor;
+      monitor.WriteScript(each.script);
+      scenario::MonitorSession session;
+      std::string error;
+      session.presses = scenario::ParsePresses(keys, error).value();
+      LastWait last;
+      monitor.platform.RequestCloseAt(60 * 1000);
+      scenario::RunMonitor(monitor.platform, monitor.folder.path(), &last, {}, nullptr, session);
+      EXPECT_EQ(AsRgbForTest(platform::WindowPicture(monitor.platform.Shown())),
+                platform::DecodePngAsRgb(folder.Read("replay/" + stem + ".png")))
+          << each.what << ", the monitor after " << keys;
+      // The monitor never stands past the script's end: at an /exit it stands at the wait
+      // before, whose screen the end shows. At the error screen it waits there; an uncaught
+      // failure it has shown in its box.
+      if (ending.find("uncaught failure") != std::string::npos) {
+        EXPECT_EQ(monitor.platform.MessageBoxes().size(), 1u) << each.what << ", " << keys;
+      } else if (ending.find("script error") != std::string::npos) {
+        EXPECT_EQ(last.kind, scenario::WaitKind::ErrorScreen) << each.what << ", " << keys;
+      }
     }
     EXPECT_EQ(count, each.what == "the hub story" ? 5u : 3u) << each.what << ": " << endings;
   }
