@@ -25,14 +25,16 @@ constexpr std::string_view kUsage =
     "Usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N] [--zoom N] "
     "[--compare OLD_DIR] [--out DIR]\n"
     "Plays the scenario in FOLDER (the current folder when none is given) without a window and\n"
-    "writes the screen of every wait for the player to FOLDER/replay (or DIR): NNNN-label.png,\n"
-    "index.html and the contact sheet sheet.png (sheet-2.png, ... past 64 lines).\n"
+    "writes the screen of every wait for the player to FOLDER/replay (or DIR), each named by\n"
+    "its label, which wait of the label and the menu rows that reach it (forest_w2_c1.2.png),\n"
+    "the map of the screens index.html and the contact sheet sheet.png (sheet-2.png, ...).\n"
     "  --keys \"...\"     the presses to give first (A Up Down Left Right X Save Load), then A at\n"
     "                   every page and the first choice of every menu\n"
     "  --explore        every choice of every menu, each state of the scenario played once\n"
     "  --max-states N   take at most N screens in all, exploring one a state (1000)\n"
     "  --zoom N         pictures N times the window's 256 x 176 (1 to 8)\n"
-    "  --compare DIR    list and mark the screens that differ from the replay in DIR\n"
+    "  --compare DIR    list and mark the screens added, removed or changed since the replay\n"
+    "                   in DIR\n"
     "  --out DIR        write to DIR instead of FOLDER/replay\n"
     "  --help           show this help\n"
     "  --version        show the version\n";
@@ -141,6 +143,10 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
                                              : std::string("replay");
   ReplayOutput output(options.out ? fs::u8path(*options.out) : folder / "replay", shown,
                       options.zoom, options.compare);
+  if (const auto& problem = output.CompareProblem()) {
+    return {2,
+            "kiv_replay: the folder " + *options.compare + " cannot be read: " + *problem + "\n"};
+  }
   if (!output.Prepare(error)) return {2, "kiv_replay: " + error + "\n"};
 
   ReplayRun run;
@@ -151,11 +157,11 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
       [&](const Stop& stop) {
         if (!write_failed && !output.AddStop(stop, error)) write_failed = true;
       },
-      [&](PathRun&& path, const std::vector<int>&) {
+      [&](PathRun&& path, const PathPlace& place) {
         reached.insert(path.labels_reached.begin(), path.labels_reached.end());
         const bool normal = path.end == PathEnd::Ended || path.end == PathEnd::MenuSeenBefore ||
                             path.end == PathEnd::Joined;
-        if (!write_failed && !output.AddPath(path, error)) write_failed = true;
+        if (!write_failed && !output.AddPath(path, place, error)) write_failed = true;
         if (!normal) {
           run.exit_status = 1;
           const Stop* last = path.stops.empty() ? nullptr : &path.stops.back();
@@ -228,15 +234,17 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
     run.report += "\n";
   }
   for (const std::string& difference : output.Differences()) {
-    run.report += "differs: " + difference + "\n";
+    run.report += difference + "\n";
     run.exit_status = 1;
   }
-  const auto& written = output.Written();
+  if (!output.Summary().empty()) run.report += output.Summary() + "\n";
+  const auto& written = output.ScreenFiles();
   run.report += "wrote ";
   const std::size_t pictures = output.Screens();
-  if (pictures > 0) {
-    run.report += written.front();
-    if (pictures > 1) run.report += " ... " + written[pictures - 1];
+  if (!written.empty()) {
+    // The first screen taken and the last: where the replay began and where it stopped.
+    run.report += shown + "/" + written.front();
+    if (written.size() > 1) run.report += " ... " + shown + "/" + written.back();
     run.report += ", ";
   }
   run.report += shown + "/index.html, " + shown + "/sheet.png" +
