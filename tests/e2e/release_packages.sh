@@ -86,7 +86,7 @@ check=$("$installed/bin/kiv_check" "$demo" 2>&1) || fail "kiv_check on the demo:
 "$installed/bin/kiv_replay" "$demo" --out "$work/replay" >"$work/replay.log" 2>&1 ||
   fail "kiv_replay on the demo: $(cat "$work/replay.log")"
 expect_file "$work/replay/index.html"
-expect_file "$work/replay/0001-init.png"
+expect_file "$work/replay/init_w1.png"
 
 # The encoder in usr/bin, where no script is, started in a copy of the demo.
 cp -r "$demo" "$work/story"
