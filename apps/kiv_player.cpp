@@ -65,13 +65,17 @@ class WaitNotes final : public kiv::scenario::RunObserver {
 
 }  // namespace
 
-int main() {
+int Play() {
   const std::filesystem::path folder = kScenarioFolder;
   try {
     DecodeScript(folder);
     kiv::platform::WebPlatform platform;
     WaitNotes notes(platform);
-    return kiv::scenario::RunMonitor(platform, folder, &notes);
+    const int status = kiv::scenario::RunMonitor(platform, folder, &notes);
+    // A main that has waited returns into the browser's event loop, not to the runtime that
+    // called it, which would never learn the status: the page is told here.
+    platform.NoteRunEnded(status);
+    return status;
   } catch (const std::bad_alloc&) {
     std::cerr << kiv::handheld::kWindowCaption << ": not enough memory to play kiv_sce.txt\n";
     return 1;
@@ -79,4 +83,8 @@ int main() {
     std::cerr << kiv::handheld::kWindowCaption << ": " << failure.what() << '\n';
     return 1;
   }
+}
+
+int main() {
+  return Play();
 }

@@ -37,6 +37,8 @@ EM_ASYNC_JS(void, kiv_host_play_wave, (const void* bytes, int size, int mode),
 EM_JS(void, kiv_host_wait_began, (const char* kind),
       { Module.kivHost.waitBegan(UTF8ToString(kind)); });
 
+EM_JS(void, kiv_host_run_ended, (int status), { Module.kivHost.runEnded(status); });
+
 namespace kiv::platform {
 
 namespace {
@@ -117,6 +119,10 @@ void WebPlatform::PlayWave(const std::filesystem::path& file, WaveMode mode) {
 
 void WebPlatform::NoteWaitBegan(std::string_view kind) {
   kiv_host_wait_began(std::string(kind).c_str());
+}
+
+void WebPlatform::NoteRunEnded(int status) {
+  kiv_host_run_ended(status);
 }
 
 }  // namespace kiv::platform

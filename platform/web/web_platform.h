@@ -41,6 +41,8 @@ class WebPlatform : public Platform {
   // Tells the page that the player now waits, and for what ("page", "menu", ...): what the
   // page's tests wait on, rather than on time.
   void NoteWaitBegan(std::string_view kind);
+  // Tells the page that the scenario has ended, with the monitor's exit status.
+  void NoteRunEnded(int status);
 
  private:
   // Takes in every key change the page has noted since the last look.

@@ -161,6 +161,9 @@
         (0, eval)(await unpackText('libfluidsynth.js'));
         (0, eval)(await unpackText('js-synthesizer.js'));
         await JSSynth.waitForReady();
+        // FluidSynth's notes on the stubs of its file functions (the soundfont comes from
+        // memory) are no failure of the page.
+        JSSynth.disableLogging();
         return await unpack('soundfont.sf2');
       })();
     }
@@ -274,6 +277,13 @@
         audio.addEventListener('error', resolve, { once: true });
       }));
     },
+    runEnded(code) {
+      saveFromPlayer();
+      haltMusic();
+      state.ended = true;
+      state.exitStatus = code;
+      status('The scenario has ended.');
+    },
     musicLoad(bytes) { music.bytes = bytes; return true; },
     musicStart() {
       music.started = true;
@@ -310,13 +320,6 @@
         const save = storedSave();
         if (save) fs.writeFile(folder + '/' + saveName, save);
       }],
-      onExit: (code) => {
-        saveFromPlayer();
-        haltMusic();
-        state.ended = true;
-        state.exitStatus = code;
-        status('The scenario has ended.');
-      },
     });
   })().catch((failure) => {
     status('The player could not start: ' + failure);

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the browser's player and kiv_publish (scripts/build-web.sh), then runs the page's tests
+# in Debian's chromium (tests/web, node's test runner over puppeteer-core).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-web.sh
+node --test tests/web/

@@ -1,0 +1,145 @@
+// The published page in a real browser: the golden screens of tests/screens on its canvas,
+// pixel for pixel; keys turning a page and choosing a menu row; the save slot across a reload;
+// the music rendered; and no error on the page's console.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const { root, publish, launch, open, waitForWait, waitForEnd, canvasGreys, tap } =
+  require('./published_page.js');
+
+const screens = path.join(root, 'tests', 'screens');
+const fixtures = path.join(__dirname, 'fixtures');
+
+function readPgm(file) {
+  const bytes = fs.readFileSync(file);
+  // "P5", width, height, maxval, each followed by one blank, then the pixels.
+  const fields = [];
+  let at = 0;
+  while (fields.length < 4) {
+    while (/\s/.test(String.fromCharCode(bytes[at]))) at++;
+    let field = '';
+    while (!/\s/.test(String.fromCharCode(bytes[at]))) field += String.fromCharCode(bytes[at++]);
+    fields.push(field);
+  }
+  assert.strictEqual(fields[0], 'P5');
+  return { width: Number(fields[1]), height: Number(fields[2]), greys: [...bytes.subarray(at + 1)] };
+}
+
+// A picture of the golden screens' text form as a 24-bit BMP: one digit a pixel, the greys of
+// /fill (0 white, 1 light grey, 2 dark grey, 3 black), rows bottom-up, each filled out to four
+// bytes.
+function bmpOfPixels(text) {
+  const rows = text.split(/\r?\n/).filter((line) => line && !line.startsWith('#'));
+  const width = rows[0].length, height = rows.length;
+  const stride = Math.ceil(width * 3 / 4) * 4;
+  const bmp = Buffer.alloc(54 + stride * height);
+  bmp.write('BM', 0, 'latin1');
+  bmp.writeUInt32LE(bmp.length, 2);
+  bmp.writeUInt32LE(54, 10);
+  bmp.writeUInt32LE(40, 14);
+  bmp.writeInt32LE(width, 18);
+  bmp.writeInt32LE(height, 22);
+  bmp.writeUInt16LE(1, 26);
+  bmp.writeUInt16LE(24, 28);
+  bmp.writeUInt32LE(stride * height, 34);
+  const greys = [255, 170, 85, 0];
+  rows.forEach((row, y) => {
+    for (let x = 0; x < width; ++x) {
+      const grey = greys[Number(row[x])];
+      const at = 54 + (height - 1 - y) * stride + 3 * x;
+      bmp[at] = bmp[at + 1] = bmp[at + 2] = grey;
+    }
+  });
+  return bmp;
+}
+
+function assertSameScreen(actual, expected, what) {
+  assert.strictEqual(actual.width, expected.width, what + ': width');
+  assert.strictEqual(actual.height, expected.height, what + ': height');
+  const first = actual.greys.findIndex((grey, i) => grey !== expected.greys[i]);
+  if (first >= 0) {
+    const x = first % expected.width, y = Math.floor(first / expected.width);
+    assert.fail(`${what}: first differing pixel at (${x}, ${y}): expected grey ` +
+                `${expected.greys[first]}, the canvas has ${actual.greys[first]} (-1: not grey)`);
+  }
+}
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { if (browser) await browser.close(); });
+
+test('the golden screens equal the canvas pixel for pixel', async (t) => {
+  for (const name of fs.readdirSync(screens).filter((entry) => fs.existsSync(path.join(screens, entry, 'take.txt')))) {
+    await t.test(name, async () => {
+      const folder = path.join(screens, name);
+      const extra = {};
+      for (const file of fs.readdirSync(folder).filter((entry) => entry.endsWith('.pixels'))) {
+        extra[file.replace(/\.pixels$/, '.bmp')] = bmpOfPixels(fs.readFileSync(path.join(folder, file), 'latin1'));
+      }
+      const { page, problems } = await open(browser, publish(folder, extra));
+      const take = fs.readFileSync(path.join(folder, 'take.txt'), 'latin1').trim();
+      const state = take === 'end' ? await waitForEnd(page) : await waitForWait(page, 1);
+      assert.deepStrictEqual(state.boxes, [], 'no message box');
+      assertSameScreen(await canvasGreys(page), readPgm(path.join(folder, 'screen.pgm')), name);
+      assert.deepStrictEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
+test('a key turns the page, and the save made before a reload loads after it', async () => {
+  const { page, problems } = await open(browser, publish(path.join(fixtures, 'pages')));
+  await waitForWait(page, 1);
+  const first = await canvasGreys(page);
+  await tap(page, 'KeyZ');
+  const second = await waitForWait(page, 2);
+  assert.strictEqual(second.waitKind, 'page');
+  const pageTwo = await canvasGreys(page);
+  assert.notDeepStrictEqual(pageTwo.greys, first.greys, 'Z turned the page');
+
+  // Ctrl+Down at a page saves: its notice, then the page again.
+  await page.keyboard.down('ControlLeft');
+  await tap(page, 'ArrowDown');
+  await page.keyboard.up('ControlLeft');
+  assert.strictEqual((await waitForWait(page, 3)).waitKind, 'notice');
+  await waitForWait(page, 4);
+  const saved = await page.evaluate(() => {
+    const key = Object.keys(localStorage).find((name) => name.startsWith('kiv-save:'));
+    return key && atob(localStorage.getItem(key));
+  });
+  assert.ok(saved, 'the save is in the browser storage');
+  assert.ok(saved.endsWith('second\r\n'), 'the save holds the label it was made at: ' + JSON.stringify(saved));
+
+  await page.reload();
+  await waitForWait(page, 1);
+  assertSameScreen(await canvasGreys(page), first, 'the first page after the reload');
+  // Ctrl+Up loads: the saved label's page.
+  await page.keyboard.down('ControlLeft');
+  await tap(page, 'ArrowUp');
+  await page.keyboard.up('ControlLeft');
+  let state = await waitForWait(page, 2);
+  if (state.waitKind === 'notice') state = await waitForWait(page, 3);
+  assert.strictEqual(state.waitKind, 'page');
+  assertSameScreen(await canvasGreys(page), pageTwo, 'the loaded page');
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
+
+test('the cursor moves down a menu and the row it stands on is chosen', async () => {
+  const { page, problems } = await open(browser, publish(path.join(fixtures, 'choice')));
+  const menu = await waitForWait(page, 1);
+  assert.strictEqual(menu.waitKind, 'menu');
+  await tap(page, 'ArrowDown');
+  await page.waitForFunction((frames) => window.kivPlayer.frames > frames, { timeout: 20000 }, menu.frames);
+  await tap(page, 'KeyC');
+  // The second row leads to a page; the others end the scenario.
+  const chosen = await waitForWait(page, 2);
+  assert.strictEqual(chosen.waitKind, 'page');
+  assert.strictEqual(chosen.ended, false);
+  await tap(page, 'KeyZ');
+  assert.strictEqual((await waitForEnd(page)).exitStatus, 0);
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
