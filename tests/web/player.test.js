@@ -143,3 +143,19 @@ test('the cursor moves down a menu and the row it stands on is chosen', async ()
   assert.deepStrictEqual(problems, []);
   await page.close();
 });
+
+test('the demo\'s music sounds: live from the first key press, and in an offline render', async () => {
+  const demo = path.join(root, 'build', 'demo');
+  const { page, problems } = await open(browser, publish(demo));
+  // The demo's first page comes after its title picture and a delay.
+  let state = await waitForWait(page, 1);
+  if (state.waitKind === 'delay') state = await waitForWait(page, 2);
+  assert.strictEqual(state.waitKind, 'page');
+  assert.strictEqual(state.music, 'none', 'no synthesizer before a key is pressed');
+  await tap(page, 'KeyX');
+  await page.waitForFunction(() => window.kivPlayer.music === 'playing', { timeout: 20000 });
+  const meanSquare = await page.evaluate(() => window.kivPlayer.renderMusicOffline('theme.mid', 2));
+  assert.ok(meanSquare > 1e-5, 'the render is not silent: mean square ' + meanSquare);
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
