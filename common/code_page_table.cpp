@@ -1,6 +1,7 @@
 #include "common/code_page_table.h"
 
 #include <cstddef>
+#include <set>
 #include <stdexcept>
 
 #include "common/shift_jis.h"
@@ -111,6 +112,32 @@ CodePageTable ReadCodePageTable(std::string_view bytes) {
     const auto code_point = char32_t(reader.Take(4));
     table.from_unicode[code_point] = std::uint16_t(reader.Take(2));
   }
+  return table;
+}
+
+CodePageTable ReadSystemCodePage(std::vector<char32_t>* code_points) {
+  CodePageTable table;
+  std::set<char32_t> seen;
+  const auto take = [&](std::string_view character) {
+    const char32_t code_point = ToCodePoint(character);
+    seen.insert(code_point);
+    if (code_point != U'\uFFFD') table.to_unicode[CharacterCode(character)] = code_point;
+  };
+  for (int byte = 0; byte < 0x100; ++byte) take(std::string(1, char(byte)));
+  for (int lead = 0; lead < 0x100; ++lead) {
+    if (!IsLeadByte(static_cast<unsigned char>(lead))) continue;
+    for (int trail = 0; trail < 0x100; ++trail) {
+      if (IsTrailByte(static_cast<unsigned char>(trail)))
+        take(std::string{char(lead), char(trail)});
+    }
+  }
+  for (char32_t code_point = 0; code_point < 0x10000; ++code_point) {
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
+    const std::string back = FromUtf8(EncodeUtf8(code_point));
+    if (back.empty() || back.size() > 2 || (back == "?" && code_point != U'?')) continue;
+    table.from_unicode[code_point] = CharacterCode(back);
+  }
+  if (code_points) code_points->assign(seen.begin(), seen.end());
   return table;
 }
 

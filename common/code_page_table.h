@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kiv::sjis {
 
@@ -32,6 +33,12 @@ CodePageTable ReadCodePageTable(std::string_view bytes);
 // not hold becomes U+FFFD or "?", as the system's own conversions do.
 std::string ToUtf8(const CodePageTable& table, std::string_view shift_jis);
 std::string FromUtf8(const CodePageTable& table, std::string_view utf8);
+
+// The table of this system's own conversions (shift_jis.h), read character by character:
+// every single byte and every lead byte with every trail byte towards Unicode, every code
+// point below U+10000 towards Shift-JIS. `code_points` receives every code point a character
+// converts to, U+FFFD included: those a glyph can be asked for.
+CodePageTable ReadSystemCodePage(std::vector<char32_t>* code_points = nullptr);
 
 // One code point as UTF-8.
 std::string EncodeUtf8(char32_t code_point);

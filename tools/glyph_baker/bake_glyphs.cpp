@@ -3,7 +3,6 @@
 // rasterised here by the Linux rasteriser. Run by the web build; the player then converts and
 // draws exactly as the Linux monitor does.
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -13,43 +12,11 @@
 #include <vector>
 
 #include "common/code_page_table.h"
-#include "common/shift_jis.h"
 #include "handheld/screen.h"
 #include "platform/baked_glyphs.h"
 #include "platform/glyph_rasteriser.h"
 
 namespace {
-
-// Every character a Shift-JIS text can hold: each single byte, and each lead byte with each
-// trail byte.
-std::vector<std::string> EveryCharacter() {
-  std::vector<std::string> characters;
-  for (int byte = 0; byte < 0x100; ++byte) characters.emplace_back(1, char(byte));
-  for (int lead = 0; lead < 0x100; ++lead) {
-    if (!kiv::sjis::IsLeadByte(static_cast<unsigned char>(lead))) continue;
-    for (int trail = 0; trail < 0x100; ++trail) {
-      if (!kiv::sjis::IsTrailByte(static_cast<unsigned char>(trail))) continue;
-      characters.push_back(std::string{char(lead), char(trail)});
-    }
-  }
-  return characters;
-}
-
-kiv::sjis::CodePageTable ReadCodePage(std::set<char32_t>& code_points) {
-  kiv::sjis::CodePageTable table;
-  for (const std::string& character : EveryCharacter()) {
-    const char32_t code_point = kiv::sjis::ToCodePoint(character);
-    code_points.insert(code_point);
-    if (code_point != U'\uFFFD') table.to_unicode[kiv::sjis::CharacterCode(character)] = code_point;
-  }
-  for (char32_t code_point = 0; code_point < 0x10000; ++code_point) {
-    if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
-    const std::string back = kiv::sjis::FromUtf8(kiv::sjis::EncodeUtf8(code_point));
-    if (back.empty() || back.size() > 2 || (back == "?" && code_point != U'?')) continue;
-    table.from_unicode[code_point] = kiv::sjis::CharacterCode(back);
-  }
-  return table;
-}
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -68,8 +35,9 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    std::set<char32_t> code_points;
-    WriteFile(folder / "code_page.bin", kiv::sjis::WriteCodePageTable(ReadCodePage(code_points)));
+    std::vector<char32_t> code_points;
+    WriteFile(folder / "code_page.bin",
+              kiv::sjis::WriteCodePageTable(kiv::sjis::ReadSystemCodePage(&code_points)));
 
     std::set<int> sizes(kiv::handheld::kFontPoints.begin(), kiv::handheld::kFontPoints.end());
     kiv::platform::GlyphRasteriser rasteriser;
