@@ -13,6 +13,10 @@ std::string GzipCompress(std::string_view bytes) {
       Z_OK) {
     throw std::runtime_error("the compressor could not start");
   }
+  // No name, no time and "unknown" for the system: the same page from every system.
+  gz_header header{};
+  header.os = 255;
+  deflateSetHeader(&stream, &header);
   std::string out(deflateBound(&stream, uLong(bytes.size())), '\0');
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   stream.avail_in = uInt(bytes.size());

@@ -127,6 +127,76 @@ test('a key turns the page, and the save made before a reload loads after it', a
   await page.close();
 });
 
+test('Z, C and the touch pad\'s A turn a page; X does not', async () => {
+  const { page, problems } = await open(browser, publish(path.join(fixtures, 'pages')));
+  const padA = (p) => p.evaluate(() => {
+    const button = document.querySelector('#kiv-pad button[data-key="4"]');
+    for (const type of ['pointerdown', 'pointerup']) {
+      button.dispatchEvent(new PointerEvent(type, { pointerId: 7, bubbles: true }));
+    }
+  });
+  const turns = [
+    { what: 'Z', press: (p) => tap(p, 'KeyZ') },
+    { what: 'C', press: (p) => tap(p, 'KeyC') },
+    { what: 'the pad\'s A', press: padA },
+  ];
+  for (const { what, press } of turns) {
+    await page.reload();
+    const first = await waitForWait(page, 1);
+    // X first: the page stays, the player goes on sampling the pad without a new frame.
+    await tap(page, 'KeyX');
+    await page.waitForFunction((n) => window.kivPlayer.sleepsSinceWait > n, { timeout: 20000 },
+                               first.sleepsSinceWait);
+    assert.strictEqual((await page.evaluate(() => window.kivPlayer.waitsBegun)), 1, 'X turned no page');
+    await press(page);
+    const second = await waitForWait(page, 2);
+    assert.strictEqual(second.waitKind, 'page', what);
+  }
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
+
+test('the zoom scales the canvas by whole pixels and leaves its pixels as they are', async () => {
+  const { page, problems } = await open(browser, publish(path.join(screens, 'message')));
+  await waitForWait(page, 1);
+  const before = await canvasGreys(page);
+  for (const zoom of [1, 2, 3, 4]) {
+    await page.click(`#kiv-zoom button[data-zoom="${zoom}"]`);
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById('kiv-screen');
+      const box = canvas.getBoundingClientRect();
+      return { width: box.width, height: box.height, rendering: getComputedStyle(canvas).imageRendering };
+    });
+    assert.deepStrictEqual(shown, { width: 256 * zoom, height: 176 * zoom, rendering: 'pixelated' });
+  }
+  assert.deepStrictEqual((await canvasGreys(page)).greys, before.greys);
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
+
+test('a failure shows its message box as a dialog in the page, and OK ends the run', async () => {
+  const { page, problems } = await open(browser, publish(path.join(fixtures, 'overflow')));
+  await page.waitForFunction(() => window.kivPlayer && window.kivPlayer.boxes.length > 0, { timeout: 20000 });
+  const shown = await page.evaluate(() => ({
+    open: document.getElementById('kiv-box').open,
+    title: document.getElementById('kiv-box-title').textContent,
+    text: document.getElementById('kiv-box-text').textContent,
+  }));
+  assert.strictEqual(shown.open, true);
+  assert.strictEqual(shown.title, 'Orvane Duvix Monitor');
+  assert.match(shown.text, /^Overflow: the number "9{200}\.\.\. \(and 111 more bytes\)" does not fit in a 32-bit number/);
+  assert.match(shown.text, /kiv_sce\.txt, line 3 \(label \*init\)$/);
+  // Keys pressed while the box is up are not the pad's.
+  await tap(page, 'KeyZ');
+  assert.strictEqual(await page.evaluate(() => window.kivPlayer.ended), false);
+  await page.click('#kiv-box-ok');
+  const end = await waitForEnd(page);
+  assert.strictEqual(end.exitStatus, 1);
+  assert.strictEqual(end.boxes.length, 1);
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
+
 test('the cursor moves down a menu and the row it stands on is chosen', async () => {
   const { page, problems } = await open(browser, publish(path.join(fixtures, 'choice')));
   const menu = await waitForWait(page, 1);

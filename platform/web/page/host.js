@@ -97,7 +97,7 @@
     };
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
-      button.setPointerCapture(event.pointerId);
+      try { button.setPointerCapture(event.pointerId); } catch (gone) { /* already let go */ }
       button.classList.add('down');
       noteKey(key, 'pointer' + event.pointerId, true);
     });
