@@ -46,6 +46,10 @@ namespace {
 // Longer than this without handing the browser its turn, and a pace that was only asked to
 // look (0 ms) yields anyway, so that a loop of looks still lets the page bring its keys.
 constexpr double kLongestWithoutYieldMs = 16;
+// The command loop never waits, but pumps after every field: a script that loops without a
+// wait still hands the browser its turn this often, so that its page stays alive (its buttons,
+// its dialogs, the browser's own close) as a desktop window stays alive while it is served.
+constexpr double kLongestRunWithoutYieldMs = 50;
 
 }  // namespace
 
@@ -80,6 +84,10 @@ void WebPlatform::TakeKeyChanges() {
 }
 
 PumpResult WebPlatform::PumpEvents() {
+  if (emscripten_get_now() - last_yield_ms_ >= kLongestRunWithoutYieldMs) {
+    kiv_host_wait(0);
+    last_yield_ms_ = emscripten_get_now();
+  }
   TakeKeyChanges();
   return {};
 }

@@ -5,6 +5,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { root, publish, launch, open, waitForWait, waitForEnd, canvasGreys, tap } =
   require('./published_page.js');
@@ -70,7 +71,7 @@ let browser;
 before(async () => { browser = await launch(); });
 after(async () => { if (browser) await browser.close(); });
 
-test('the golden screens equal the canvas pixel for pixel', async (t) => {
+test('the golden screens equal the canvas pixel for pixel', { timeout: 90000 }, async (t) => {
   for (const name of fs.readdirSync(screens).filter((entry) => fs.existsSync(path.join(screens, entry, 'take.txt')))) {
     await t.test(name, async () => {
       const folder = path.join(screens, name);
@@ -89,7 +90,7 @@ test('the golden screens equal the canvas pixel for pixel', async (t) => {
   }
 });
 
-test('a key turns the page, and the save made before a reload loads after it', async () => {
+test('a key turns the page, and the save made before a reload loads after it', { timeout: 90000 }, async () => {
   const { page, problems } = await open(browser, publish(path.join(fixtures, 'pages')));
   await waitForWait(page, 1);
   const first = await canvasGreys(page);
@@ -100,9 +101,7 @@ test('a key turns the page, and the save made before a reload loads after it', a
   assert.notDeepStrictEqual(pageTwo.greys, first.greys, 'Z turned the page');
 
   // Ctrl+Down at a page saves: its notice, then the page again.
-  await page.keyboard.down('ControlLeft');
-  await tap(page, 'ArrowDown');
-  await page.keyboard.up('ControlLeft');
+  await withCtrl(page, 'ArrowDown');
   assert.strictEqual((await waitForWait(page, 3)).waitKind, 'notice');
   await waitForWait(page, 4);
   const saved = await page.evaluate(() => {
@@ -116,9 +115,7 @@ test('a key turns the page, and the save made before a reload loads after it', a
   await waitForWait(page, 1);
   assertSameScreen(await canvasGreys(page), first, 'the first page after the reload');
   // Ctrl+Up loads: the saved label's page.
-  await page.keyboard.down('ControlLeft');
-  await tap(page, 'ArrowUp');
-  await page.keyboard.up('ControlLeft');
+  await withCtrl(page, 'ArrowUp');
   let state = await waitForWait(page, 2);
   if (state.waitKind === 'notice') state = await waitForWait(page, 3);
   assert.strictEqual(state.waitKind, 'page');
@@ -127,7 +124,55 @@ test('a key turns the page, and the save made before a reload loads after it', a
   await page.close();
 });
 
-test('Z, C and the touch pad\'s A turn a page; X does not', async () => {
+// Ctrl held with an arrow: a save (Down) or a load (Up) at a page.
+async function withCtrl(page, code) {
+  await page.keyboard.down('ControlLeft');
+  await tap(page, code);
+  await page.keyboard.up('ControlLeft');
+}
+
+test('the save downloads as kivdata.dat, and a page of its own loads it from the file', { timeout: 90000 }, async () => {
+  const fixture = path.join(fixtures, 'pages');
+  const { page, problems } = await open(browser, publish(fixture));
+  await waitForWait(page, 1);
+  await tap(page, 'KeyZ');
+  await waitForWait(page, 2);
+  const pageTwo = await canvasGreys(page);
+  await withCtrl(page, 'ArrowDown');
+  await waitForWait(page, 4);
+
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'kiv-downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+  const done = new Promise((resolve) => session.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed' || event.state === 'canceled') resolve(event.state);
+  }));
+  await page.click('#kiv-save-download');
+  assert.strictEqual(await done, 'completed');
+  const file = path.join(downloads, 'kivdata.dat');
+  const stored = await page.evaluate(() => {
+    const key = Object.keys(localStorage).find((name) => name.startsWith('kiv-save:'));
+    return atob(localStorage.getItem(key));
+  });
+  assert.strictEqual(fs.readFileSync(file, 'latin1'), stored);
+  await page.close();
+
+  // Another page of the same scenario has a slot of its own, empty: the file is loaded into it.
+  const other = await open(browser, publish(fixture));
+  await waitForWait(other.page, 1);
+  const input = await other.page.$('#kiv-save-upload');
+  await input.uploadFile(file);
+  await other.page.waitForFunction(() => /kivdata\.dat/.test(document.getElementById('kiv-status').textContent));
+  await withCtrl(other.page, 'ArrowUp');
+  let state = await waitForWait(other.page, 2);
+  if (state.waitKind === 'notice') state = await waitForWait(other.page, 3);
+  assert.strictEqual(state.waitKind, 'page');
+  assertSameScreen(await canvasGreys(other.page), pageTwo, 'the page loaded from the file');
+  assert.deepStrictEqual([...problems, ...other.problems], []);
+  await other.page.close();
+});
+
+test('Z, C and the touch pad\'s A turn a page; X does not', { timeout: 90000 }, async () => {
   const { page, problems } = await open(browser, publish(path.join(fixtures, 'pages')));
   const padA = (p) => p.evaluate(() => {
     const button = document.querySelector('#kiv-pad button[data-key="4"]');
@@ -156,7 +201,7 @@ test('Z, C and the touch pad\'s A turn a page; X does not', async () => {
   await page.close();
 });
 
-test('the zoom scales the canvas by whole pixels and leaves its pixels as they are', async () => {
+test('the zoom scales the canvas by whole pixels and leaves its pixels as they are', { timeout: 90000 }, async () => {
   const { page, problems } = await open(browser, publish(path.join(screens, 'message')));
   await waitForWait(page, 1);
   const before = await canvasGreys(page);
@@ -174,7 +219,7 @@ test('the zoom scales the canvas by whole pixels and leaves its pixels as they a
   await page.close();
 });
 
-test('a failure shows its message box as a dialog in the page, and OK ends the run', async () => {
+test('a failure shows its message box as a dialog in the page, and OK ends the run', { timeout: 90000 }, async () => {
   const { page, problems } = await open(browser, publish(path.join(fixtures, 'overflow')));
   await page.waitForFunction(() => window.kivPlayer && window.kivPlayer.boxes.length > 0, { timeout: 20000 });
   const shown = await page.evaluate(() => ({
@@ -197,7 +242,25 @@ test('a failure shows its message box as a dialog in the page, and OK ends the r
   await page.close();
 });
 
-test('the cursor moves down a menu and the row it stands on is chosen', async () => {
+test('a script that loops without a wait leaves its page alive', { timeout: 90000 }, async () => {
+  const { page, problems } = await open(browser, publish(path.join(fixtures, 'loop')));
+  const yields = await page.evaluate(() => new Promise((resolve) => {
+    const since = window.kivPlayer.yields;
+    const look = () => (window.kivPlayer.yields > since + 3 ? resolve(window.kivPlayer.yields) : setTimeout(look, 0));
+    look();
+  }));
+  assert.ok(yields > 3);
+  await page.click('#kiv-zoom button[data-zoom="3"]');
+  assert.strictEqual(await page.evaluate(() => document.getElementById('kiv-screen').style.width), '768px');
+  const state = await page.evaluate(() => ({ ...window.kivPlayer }));
+  assert.strictEqual(state.ended, false);
+  assert.strictEqual(state.waitsBegun, 0, 'the script never waits');
+  assert.deepStrictEqual(state.errorLines, []);
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
+
+test('the cursor moves down a menu and the row it stands on is chosen', { timeout: 90000 }, async () => {
   const { page, problems } = await open(browser, publish(path.join(fixtures, 'choice')));
   const menu = await waitForWait(page, 1);
   assert.strictEqual(menu.waitKind, 'menu');
@@ -214,7 +277,7 @@ test('the cursor moves down a menu and the row it stands on is chosen', async ()
   await page.close();
 });
 
-test('the demo\'s music sounds: live from the first key press, and in an offline render', async () => {
+test('the demo\'s music sounds: live from the first key press, and in an offline render', { timeout: 90000 }, async () => {
   const demo = path.join(root, 'build', 'demo');
   const { page, problems } = await open(browser, publish(demo));
   // The demo's first page comes after its title picture and a delay.

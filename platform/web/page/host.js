@@ -12,7 +12,7 @@
 
   // What a test or a curious player can read of the running player.
   const state = {
-    frames: 0, waitsBegun: 0, waitKind: '', sleepsSinceWait: 0, sleeping: false,
+    frames: 0, yields: 0, waitsBegun: 0, waitKind: '', sleepsSinceWait: 0, sleeping: false,
     ended: false, exitStatus: null, errorLines: [], boxes: [], music: 'none',
   };
   window.kivPlayer = state;
@@ -109,6 +109,11 @@
   // --- the save slot: kivdata.dat's bytes in the browser's storage, one slot a scenario ---
   let player = null;
   let savedStamp = null;
+  // The browser's storage; none where the browser refuses it to a page opened from the disk,
+  // and the save then lives only as long as the page.
+  function storage() {
+    try { return window.localStorage; } catch (refused) { return null; }
+  }
   function saveFromPlayer() {
     if (!player) return;
     let stat;
@@ -117,17 +122,20 @@
     if (stamp === savedStamp) return;
     savedStamp = stamp;
     const bytes = player.FS.readFile(folder + '/' + saveName);
-    try { localStorage.setItem(saveKey, toBase64(bytes)); } catch (full) {
+    try { storage().setItem(saveKey, toBase64(bytes)); } catch (full) {
       state.errorLines.push('the browser refused to keep the save: ' + full);
     }
   }
   function storedSave() {
-    const text = localStorage.getItem(saveKey);
-    return text === null ? null : fromBase64(text);
+    const text = storage() && storage().getItem(saveKey);
+    return text ? fromBase64(text) : null;
   }
   document.getElementById('kiv-save-download').addEventListener('click', () => {
     saveFromPlayer();
-    const bytes = storedSave();
+    let bytes = storedSave();
+    if (!bytes && player) {
+      try { bytes = player.FS.readFile(folder + '/' + saveName); } catch (missing) { /* none */ }
+    }
     if (!bytes) { status('No save yet.'); return; }
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -139,7 +147,7 @@
     const file = event.target.files[0];
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    localStorage.setItem(saveKey, toBase64(bytes));
+    try { storage().setItem(saveKey, toBase64(bytes)); } catch (refused) { /* this page only */ }
     if (player) {
       player.FS.writeFile(folder + '/' + saveName, bytes);
       const stat = player.FS.stat(folder + '/' + saveName);
@@ -235,6 +243,7 @@
     },
     takeKeyChange() { return changes.length ? changes.shift() : -1; },
     wait(ms) {
+      state.yields++;
       saveFromPlayer();
       if (changes.length) return Promise.resolve();
       if (ms !== 0) state.sleepsSinceWait++;
