@@ -277,6 +277,24 @@ test('the cursor moves down a menu and the row it stands on is chosen', { timeou
   await page.close();
 });
 
+// A MIDI file of one quarter-second note: format 0, 480 ticks a beat at the default tempo.
+function shortMidi() {
+  const track = Buffer.from([0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64, 0x81, 0x70, 0x80, 0x3C, 0x00,
+                             0x00, 0xFF, 0x2F, 0x00]);
+  const head = Buffer.from([0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0]);
+  const trackHead = Buffer.from([0x4D, 0x54, 0x72, 0x6B, 0, 0, 0, track.length]);
+  return Buffer.concat([head, trackHead, track]);
+}
+
+test('a music that reaches its end starts again, as in the monitor', { timeout: 90000 }, async () => {
+  const { page, problems } = await open(browser, publish(path.join(fixtures, 'short-music'), { 'short.mid': shortMidi() }));
+  assert.strictEqual((await waitForWait(page, 1)).waitKind, 'page');
+  await tap(page, 'KeyX');
+  await page.waitForFunction(() => window.kivPlayer.musicPlays >= 3, { timeout: 30000 });
+  assert.deepStrictEqual(problems, []);
+  await page.close();
+});
+
 test('the demo\'s music sounds: live from the first key press, and in an offline render', { timeout: 90000 }, async () => {
   const demo = path.join(root, 'build', 'demo');
   const { page, problems } = await open(browser, publish(demo));

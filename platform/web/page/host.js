@@ -13,7 +13,7 @@
   // What a test or a curious player can read of the running player.
   const state = {
     frames: 0, yields: 0, waitsBegun: 0, waitKind: '', sleepsSinceWait: 0, sleeping: false,
-    ended: false, exitStatus: null, errorLines: [], boxes: [], music: 'none',
+    ended: false, exitStatus: null, errorLines: [], boxes: [], music: 'none', musicPlays: 0,
   };
   window.kivPlayer = state;
 
@@ -205,6 +205,7 @@
     await synth.playPlayer();
     music.playing = true;
     state.music = 'playing';
+    state.musicPlays++;
   }
   function haltMusic() {
     music.started = false;
