@@ -50,7 +50,8 @@
   for (const button of document.querySelectorAll('#kiv-zoom button')) {
     button.addEventListener('click', () => setZoom(Number(button.dataset.zoom)));
   }
-  setZoom(2);
+  // 2x to start with, or the largest whole zoom the window's width holds (a phone's: 1x).
+  setZoom(Math.max(1, Math.min(2, Math.floor((window.innerWidth - 16) / canvas.width))));
 
   // --- the keys: arrows, Z or C, X, Ctrl, Shift, numbered as the player's Key ---
   const keyOfCode = {
