@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
       folder = kiv::PathFromUtf8(argument);
     }
   }
-  // As for the monitor: the scenario beside the program unless a folder is given.
-  const std::filesystem::path scenario = folder.value_or(kiv::AppFolder());
+  // As for the other author tools: the current folder unless a folder is given.
+  const std::filesystem::path scenario = folder.value_or(std::filesystem::path("."));
   const std::filesystem::path out_folder = out.value_or(scenario / "web");
   try {
     const auto published =

@@ -88,7 +88,7 @@ std::string EncodedScript(const fs::path& folder) {
     std::string text = message.Message().text;
     std::replace(text.begin(), text.end(), '\r', ' ');
     std::replace(text.begin(), text.end(), '\n', ' ');
-    throw PublishError(message.Message().title + ": " + text);
+    throw PublishError(Utf8FromPath(folder) + ": " + text);
   }
   return kvz;
 }
