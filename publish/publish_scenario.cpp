@@ -6,7 +6,9 @@
 #include <span>
 #include <system_error>
 
+#include "common/shift_jis.h"
 #include "common/utf8_path.h"
+#include "common/utf8_sequence.h"
 #include "encoder/byte_writer.h"
 #include "encoder/scenario_encoder.h"
 #include "platform/file_read.h"
@@ -27,6 +29,30 @@ bool IsScenarioMedia(const fs::path& file) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return char(std::tolower(c)); });
   return extension == ".bmp" || extension == ".mid" || extension == ".midi" || extension == ".wav";
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = utf8::SequenceLength(text, at);
+    const std::size_t expected = lead < 0x80   ? 1
+                                 : lead < 0xC2 ? 0
+                                 : lead < 0xE0 ? 2
+                                 : lead < 0xF0 ? 3
+                                 : lead < 0xF5 ? 4
+                                               : 0;
+    if (length != expected) return false;
+    at += length;
+  }
+  return true;
+}
+
+// The name a medium has in the page: its path under the folder, in UTF-8 with '/' between
+// folders. A name kept as raw Shift-JIS bytes (unpacked from an archive made on Japanese
+// Windows) is given in UTF-8, the first spelling the player's file-name mapping looks for.
+std::string PageName(const fs::path& relative) {
+  const std::string name = GenericUtf8FromPath(relative);
+  return IsUtf8(name) ? name : sjis::ToUtf8(name);
 }
 
 // Every picture, music and sound under the folder, but none under the page's own folder.
@@ -128,7 +154,7 @@ PublishedPage PublishScenario(const fs::path& folder, const fs::path& out_folder
   std::string files = "{";
   AddFile(files, "scenario/kiv_sce.kvz", kvz);
   for (const fs::path& media : ScenarioMedia(folder, out_folder)) {
-    const std::string name = GenericUtf8FromPath(media);
+    const std::string name = PageName(media);
     AddFile(files, "scenario/" + name, ReadWhole(folder / media));
     published.scenario_files.push_back(name);
   }

@@ -4,4 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-web.sh
+# The demo, whose music one of the tests plays.
+cmake --build build -j"${KIV_JOBS:-$(nproc)}" --target demo
 node --test tests/web/

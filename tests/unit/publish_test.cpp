@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "common/utf8_path.h"
@@ -101,6 +102,24 @@ TEST(PublishScenario, AFolderNameIsTheTitleEscaped) {
   EXPECT_NE(page.find(R"("title":"Tom \u0026 Jerry")"), std::string::npos);
   EXPECT_EQ(page.find("soundfont"), std::string::npos);
 }
+
+#if !defined(_WIN32)
+// Where names are bytes: a picture named in raw Shift-JIS (表.bmp) is carried under its UTF-8
+// name, the one the player's file-name mapping looks for first.
+TEST(PublishScenario, ANameKeptAsShiftJisBytesIsCarriedInUtf8) {
+  TempFolder player, scenario;
+  WritePlayer(player, false);
+  scenario.Write("kiv_sce.txt", kScript);
+  {
+    std::ofstream raw(scenario.path() / std::string("\x95\x5C.bmp"), std::ios::binary);
+    raw << "BM";
+  }
+  const auto published =
+      publish::PublishScenario(scenario.path(), scenario.path() / "web", player.path());
+  EXPECT_EQ(published.scenario_files, std::vector<std::string>{"表.bmp"});
+  EXPECT_NE(scenario.Read("web/index.html").find("\"scenario/表.bmp\""), std::string::npos);
+}
+#endif
 
 TEST(PublishScenario, FailuresSayWhatIsMissingAndLeaveTheOldPage) {
   TempFolder player, scenario;
