@@ -31,9 +31,9 @@ player=build-web/player
 mkdir -p "$player"
 ./build/tools/glyph_baker/kiv_bake_glyphs "$player"
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKIV_BUILD_TESTS=OFF \
-  -DKIV_BUILD_BENCH=OFF >/dev/null
-cmake --build build-web -j"$jobs" --target kiv_player
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DKIV_BUILD_TESTS=ON -DKIV_BUILD_BENCH=OFF \
+  -DKIV_WEB_BAKED="$PWD/$player" >/dev/null
+cmake --build build-web -j"$jobs" --target kiv_player kiv_web_tests
 
 cp platform/web/page/page.html platform/web/page/host.js "$player/"
 
