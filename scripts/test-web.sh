@@ -9,4 +9,4 @@ bash scripts/build-web.sh
 cmake --build build -j"${KIV_JOBS:-$(nproc)}" --target demo
 # The system-free tests in the browser's build, under node; then the page in chromium.
 ctest --test-dir build-web --output-on-failure
-node --test tests/web/
+node --test tests/web/player.test.js
