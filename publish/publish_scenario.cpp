@@ -141,6 +141,8 @@ void AddFile(std::string& files, std::string_view name, std::string_view bytes) 
 
 PublishedPage PublishScenario(const fs::path& folder, const fs::path& out_folder,
                               const fs::path& player_folder) {
+  // The script's own failures first: they are the author's to mend, whatever the player.
+  const std::string kvz = EncodedScript(folder);
   for (const char* name : kPlayerFiles) {
     std::error_code error;
     if (!fs::is_regular_file(player_folder / name, error)) {
@@ -148,7 +150,6 @@ PublishedPage PublishScenario(const fs::path& folder, const fs::path& out_folder
                          " is missing: build it with scripts/build-web.sh");
     }
   }
-  const std::string kvz = EncodedScript(folder);
 
   PublishedPage published;
   std::string files = "{";
