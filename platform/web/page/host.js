@@ -162,8 +162,10 @@
   function status(text) { statusLine.textContent = text; }
 
   // --- the music: FluidSynth built for the browser, started by the first key press ---
+  // `generation` counts the starts and halts: a start still loading when a halt or another
+  // start comes after it gives way.
   const music = { synth: null, context: null, starting: null, bytes: null, started: false,
-                  playing: false, libraries: null };
+                  playing: false, libraries: null, generation: 0 };
   function loadMusicLibraries() {
     if (!music.libraries) {
       music.libraries = (async () => {
@@ -200,15 +202,20 @@
   async function playMusic() {
     const synth = music.synth;
     if (!synth || !music.bytes) return;
+    const generation = ++music.generation;
     synth.stopPlayer();
     await synth.resetPlayer();
+    if (generation !== music.generation) return;
     await synth.addSMFDataToPlayer(music.bytes.slice().buffer);
+    if (generation !== music.generation) return;
     await synth.playPlayer();
+    if (generation !== music.generation) { synth.stopPlayer(); return; }
     music.playing = true;
     state.music = 'playing';
     state.musicPlays++;
   }
   function haltMusic() {
+    music.generation++;
     music.started = false;
     music.playing = false;
     if (music.synth) music.synth.stopPlayer();
