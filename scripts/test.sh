@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the headless unit and scenario tests, the end-to-end
 # tests of the real window under Xvfb, the headless tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the Windows build and its tests under wine, and last the
-# releases (scripts/package.sh), unpacked and run.
+# UndefinedBehaviorSanitizer, the browser's player with its page's tests in chromium, then the
+# Windows build and its tests under wine, and last the releases (scripts/package.sh), unpacked
+# and run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -31,6 +32,9 @@ if command -v clang++ >/dev/null; then
 else
   echo "test.sh: clang++ is missing, the fuzz targets were not run (bash scripts/setup.sh installs it)"
 fi
+
+# The browser's player and kiv_publish, and the published page's tests in chromium.
+KIV_JOBS="$jobs" bash scripts/test-web.sh
 
 bash scripts/build-windows.sh
 status=0

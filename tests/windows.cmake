@@ -40,6 +40,7 @@ set(windows_unit_sources
   pad_clock_music_test.cpp
   pictures_test.cpp
   program_command_lines_test.cpp
+  publish_test.cpp
   reload_on_save_test.cpp
   reference_screen.cpp
   run_observer_test.cpp
@@ -60,8 +61,8 @@ list(TRANSFORM windows_unit_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/unit/)
 add_executable(kiv_tests ${windows_unit_sources})
 target_include_directories(kiv_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(kiv_tests PRIVATE KIV_INSPECTOR_DIR="${CMAKE_CURRENT_SOURCE_DIR}/inspector")
-target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_platform_headless
-                      kiv_tools GTest::gtest GTest::gtest_main)
+target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_publish_page
+                      kiv_platform_headless kiv_tools GTest::gtest GTest::gtest_main)
 # Listed when ctest starts, not when the build ends: listing runs the program under wine.
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
                      PROPERTIES LABELS unit)

@@ -29,7 +29,7 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 // How much is written before the disk is asked to start on it. The flush before the rename
 // then waits only for the last stretch instead of the whole file; a save, far smaller, never
 // gets here and is flushed whole as before.
-constexpr std::size_t kWriteBackStretch = std::size_t{1} << 20;
+[[maybe_unused]] constexpr std::size_t kWriteBackStretch = std::size_t{1} << 20;
 
 std::string Reason(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -104,7 +104,7 @@ struct FileReplacement::SystemState {
   // stretch's worth, without waiting for it. Only a head start: whether the bytes did reach
   // the disk is the flush's to tell, so a refusal here (a file system without it) is ignored.
   void StartWriteBack() {
-#if defined(SYNC_FILE_RANGE_WRITE)
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)  // the browser has no disk
     if (written - written_back_to < kWriteBackStretch) return;
     ::sync_file_range(file, off_t(written_back_to), off_t(written - written_back_to),
                       SYNC_FILE_RANGE_WRITE);

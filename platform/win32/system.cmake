@@ -38,7 +38,8 @@ set(KIV_CHECKER_SOURCES ${here}/kiv_check_report_win32.cpp ${here}/console_repor
 set(KIV_CHECKER_LIBRARIES "")
 
 function(kiv_system_programs)
-  # Left where a user picks them up: build-windows/kiv_moni.exe and the others.
-  set_target_properties(kiv_moni txt2kvz kiv_check kiv_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+  # Left where a user picks them up: build-windows/kiv_moni.exe and the others (kiv_publish.exe
+  # with the player's folder, build-windows/player, beside it).
+  set_target_properties(kiv_moni txt2kvz kiv_check kiv_replay kiv_publish PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                                           ${CMAKE_BINARY_DIR})
 endfunction()
