@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "author/plain_form.h"
+#include "common/messages.h"
 
 namespace kiv::author {
 
@@ -184,7 +185,7 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       for (int j = 0; j < rows; ++j) {
         const FieldOffset label_field = use.arguments[std::size_t(2 * j + 1)];
         std::string caption = use.menu.count == 0 ? std::string() : use.menu.texts[j];
-        add_jump(label_field, std::move(caption), "a choice of /sel");
+        add_jump(label_field, std::move(caption), std::string(Tr("a choice of /sel")));
       }
       return false;
     }
@@ -198,7 +199,7 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
     if (!reader.ReadListed()) return false;
     const FieldOffset field = reader.Last();
     if (argument == Argument::Label) {
-      add_jump(field, "", "the jump of " + std::string(word));
+      add_jump(field, "", TrFormat("the jump of {1}", word));
       always_jumps = true;
     } else if (argument == Argument::BranchLabel) {
       const bool on = branch++ == 0;
@@ -207,7 +208,8 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       } else {
         const std::string number(walk.Text(use.arguments.front()));
         add_jump(field, "switch " + number + (on ? " on" : " off"),
-                 std::string("the ") + (on ? "on" : "off") + " branch of " + std::string(word));
+                 on ? TrFormat("the on branch of {1}", word)
+                    : TrFormat("the off branch of {1}", word));
       }
     }
   }
@@ -226,8 +228,8 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
   const std::size_t size = script_->Text().size();
   // One more bit than bytes: the offset just past the script stands for its end.
   if (size >= std::numeric_limits<FieldOffset>::max()) {
-    throw ScriptTooLarge("the script is " + std::to_string(size) +
-                         " bytes long, and only scripts under 4 GiB can be checked");
+    throw ScriptTooLarge(TrFormat(
+        "the script is {1} bytes long, and only scripts under 4 GiB can be checked", size));
   }
   met_.assign(size + 1, false);
   argument_ = waits_ = led_to_ = junction_ = met_;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/file_kind.h"
+#include "platform/system_reason.h"
 
 namespace kiv::platform {
 
@@ -32,7 +33,7 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 constexpr std::size_t kWriteBackStretch = std::size_t{1} << 20;
 
 std::string Reason(int error) {
-  return std::error_code(error, std::generic_category()).message();
+  return ErrnoReason(error);
 }
 
 [[noreturn]] void Fail(const std::string& what, int error) {
