@@ -53,9 +53,9 @@ std::variant<CheckOptions, CheckRun> ParseCheckArguments(
     const std::string_view argument = arguments[i];
     if (argument == "--graph") {
       if (i + 1 == arguments.size()) {
-        return CheckRun{2, "kiv_check: " +
-                               std::string(Tr("--graph needs the name of the file to write")) +
-                               "\n" + Usage()};
+        return CheckRun{
+            2, "kiv_check: " + std::string(Tr("--graph needs the name of the file to write")) +
+                   "\n" + Usage()};
       }
       options.graph = std::string(arguments[++i]);
     } else if (argument == "--watch") {

@@ -93,10 +93,10 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
       picture ? TrFormat("picture {1}", shown_name) : TrFormat("music {1}", shown_name);
   const std::vector<std::string> parts = NameParts(sjis::ToUtf8(file_name));
   if (LeavesFolder(parts)) {
-    findings.push_back({Severity::Warning,
-                        TrFormat("{1} lies outside the scenario folder: the monitor opens it, "
-                                 "the handheld cannot reach it",
-                                 quoted)});
+    findings.push_back(
+        {Severity::Warning, TrFormat("{1} lies outside the scenario folder: the monitor opens it, "
+                                     "the handheld cannot reach it",
+                                     quoted)});
   }
 
   const std::filesystem::path mapped = MapScriptFileName(folder_, file_name);
@@ -104,7 +104,8 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
   if (!picture) {
     // A name the music device refuses never plays, whether or not a file of that name is there.
     if (const std::optional<std::string> refusal = platform::MusicFileRefusal(mapped)) {
-      findings.push_back({Severity::Error, TrFormat("{1} cannot be opened: {2}", quoted, *refusal)});
+      findings.push_back(
+          {Severity::Error, TrFormat("{1} cannot be opened: {2}", quoted, *refusal)});
       return findings;
     }
   }
@@ -124,9 +125,9 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
     try {
       const handheld::Surface loaded = handheld::LoadBmp(mapped, sjis::ToUtf8(file_name));
       if (loaded.width != kScreenWidth || loaded.height != kScreenHeight) {
-        findings.push_back({Severity::Warning,
-                            TrFormat("{1} is {2} x {3}, not the screen's 128 x 88", quoted,
-                                     loaded.width, loaded.height)});
+        findings.push_back(
+            {Severity::Warning, TrFormat("{1} is {2} x {3}, not the screen's 128 x 88", quoted,
+                                         loaded.width, loaded.height)});
       }
     } catch (const handheld::PictureError& failure) {
       findings.push_back({Severity::Error, TrFormat("{1} does not load: {2}", quoted,
@@ -135,9 +136,9 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
   } else {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(mapped);
     if (!bytes) {
-      findings.push_back(
-          {Severity::Error,
-           TrFormat("{1} does not load: {2} cannot be read or is larger than 16 MB", quoted, shown)});
+      findings.push_back({Severity::Error,
+                          TrFormat("{1} does not load: {2} cannot be read or is larger than 16 MB",
+                                   quoted, shown)});
     } else if (!midi_(*bytes)) {
       findings.push_back(
           {Severity::Error,

@@ -38,8 +38,7 @@ void MissingLabels::Report(const LabelUse& jump) {
 }
 
 std::string MissingLabels::DidYouMean(FieldOffset meant) const {
-  return TrFormat("; did you mean {1} (line {2})?", Quoted(walk_.Text(meant)),
-                  walk_.Line(meant));
+  return TrFormat("; did you mean {1} (line {2})?", Quoted(walk_.Text(meant)), walk_.Line(meant));
 }
 
 void MissingLabels::ReportLookAlike(FieldOffset field, std::string_view label,
@@ -49,8 +48,7 @@ void MissingLabels::ReportLookAlike(FieldOffset field, std::string_view label,
   if (!plain.Differs() || plain.text != label) return;
   if (!told_look_alikes_.insert(field).second) return;
   found_.Error(walk_.Line(field), TrFormat("{1} is not the label {2} that {3} looks for: {4}",
-                                           Quoted(text), Quoted(label), seeker,
-                                           HowWritten(plain)));
+                                           Quoted(text), Quoted(label), seeker, HowWritten(plain)));
 }
 
 LabelSuggestions& MissingLabels::suggestions() {

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <system_error>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 #include "platform/png/png_image.h"
+#include "platform/system_reason.h"
 #include "scenario/module1.h"
 #include "scenario/pad_presses.h"
 
@@ -48,17 +50,17 @@ std::string Html(std::string_view text) {
 std::string_view KindName(StopKind kind) {
   switch (kind) {
     case StopKind::Page:
-      return "page";
+      return Tr("page");
     case StopKind::Menu:
-      return "menu";
+      return Tr("menu");
     case StopKind::ErrorScreen:
-      return "error screen";
+      return Tr("error screen");
     case StopKind::Notice:
-      return "notice";
+      return Tr("notice");
     case StopKind::End:
-      return "end";
+      return Tr("end");
     case StopKind::Failure:
-      return "failure";
+      return Tr("failure");
   }
   return "";
 }
@@ -70,32 +72,34 @@ std::string Keys(const std::vector<Press>& presses) {
 std::string PathEnding(const PathRun& path, std::string_view joined_file) {
   const std::string where = path.stops.empty()
                                 ? std::string()
-                                : " at " + std::string(scenario::kScriptFileName) + ":" +
-                                      std::to_string(path.stops.back().line) + " (" +
-                                      sjis::ToUtf8(path.stops.back().label) + ")";
+                                : TrFormat(" at {1} ({2})",
+                                           std::string(scenario::kScriptFileName) + ":" +
+                                               std::to_string(path.stops.back().line),
+                                           sjis::ToUtf8(path.stops.back().label));
   switch (path.end) {
     case PathEnd::Ended:
-      return "ended" + where;
+      return TrFormat("ended{1}", where);
     case PathEnd::Joined:
-      return "goes on as " + std::string(joined_file) + " did: the same state";
+      return TrFormat("goes on as {1} did: the same state", joined_file);
     case PathEnd::MenuSeenBefore:
-      return "ends" + where + ": the menu comes back with every switch as before";
+      return TrFormat("ends{1}: the menu comes back with every switch as before", where);
     case PathEnd::ScriptError:
-      return "script error" + where + ": " + sjis::ToUtf8(path.error_detail);
+      return TrFormat("script error{1}: {2}", where, sjis::ToUtf8(path.error_detail));
     case PathEnd::Failure: {
       std::string box = path.failure;
       for (char& c : box) {
         if (c == '\n') c = ' ';
       }
-      return "uncaught failure" + where + ": " + box;
+      return TrFormat("uncaught failure{1}: {2}", where, box);
     }
     case PathEnd::Looped:
-      return "stopped" + where + ": " + LoopEnding(path.loop);
+      return TrFormat("stopped{1}: {2}", where, LoopEnding(path.loop));
     case PathEnd::TimedOut:
-      return "stopped" + where +
-             ": it ran too long without waiting for the player (a loop without a wait?)";
+      return TrFormat(
+          "stopped{1}: it ran too long without waiting for the player (a loop without a wait?)",
+          where);
     case PathEnd::StateLimit:
-      return "cut short" + where + " by the limit of states (--max-states)";
+      return TrFormat("cut short{1} by the limit of states (--max-states)", where);
   }
   return "";
 }
@@ -118,8 +122,10 @@ std::size_t Utf8Prefix(std::string_view text, std::size_t limit) {
 std::optional<std::string> WhyNoFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return error.message();
-  if (!fs::is_directory(folder, error)) return error ? error.message() : "it is no folder";
+  if (error) return platform::ReasonOf(error);
+  if (!fs::is_directory(folder, error)) {
+    return error ? platform::ReasonOf(error) : std::string(Tr("it is no folder"));
+  }
   return std::nullopt;
 }
 
@@ -194,7 +200,7 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
 
 bool ReplayOutput::Prepare(std::string& error) {
   if (const std::optional<std::string> why = WhyNoFolder(folder_)) {
-    error = "the folder " + shown_folder_ + " cannot be made: " + *why;
+    error = TrFormat("the folder {1} cannot be made: {2}", shown_folder_, *why);
     return false;
   }
   std::error_code code;
@@ -214,7 +220,8 @@ bool ReplayOutput::WriteFile(const std::string& name, const std::string& bytes,
     platform::ReplaceFileContents(folder_ / fs::u8path(name), bytes,
                                   platform::Flush::LeftToTheSystem);
   } catch (const platform::FileReplaceError& failure) {
-    error = "cannot write " + shown_folder_ + "/" + name + ": " + failure.what();
+    error = TrFormat("cannot write {1}: {2}", shown_folder_ + "/" + name,
+                     std::string_view(failure.what()));
     return false;
   }
   written_.push_back(shown_folder_ + "/" + name);
@@ -225,8 +232,9 @@ bool ReplayOutput::WritePicture(const std::string& name, const RasterImage& pict
                                 std::string& error) {
   const std::string png = platform::EncodePng(picture);
   if (png.empty()) {
-    error = "cannot write " + shown_folder_ + "/" + name + ": " +
-            platform::PngRefusal(picture).value_or("the memory ran out while it was encoded");
+    error = TrFormat("cannot write {1}: {2}", shown_folder_ + "/" + name,
+                     platform::PngRefusal(picture).value_or(
+                         std::string(Tr("the memory ran out while it was encoded"))));
     return false;
   }
   return WriteFile(name, png, error);
@@ -234,16 +242,15 @@ bool ReplayOutput::WritePicture(const std::string& name, const RasterImage& pict
 
 std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterImage& picture) {
   const auto old = old_pictures_.find(name);
-  if (old == old_pictures_.end()) return "the previous replay has no " + name;
+  if (old == old_pictures_.end()) return TrFormat("the previous replay has no {1}", name);
   const std::string bytes = std::move(old->second);
   old_pictures_.erase(old);
   const std::optional<RasterImage> before = platform::DecodePngAsRgb(bytes);
-  if (!before) return "the previous " + name + " cannot be read";
+  if (!before) return TrFormat("the previous {1} cannot be read", name);
   const RasterImage now = AsRgb(picture);
   if (before->width != now.width || before->height != now.height) {
-    return "the previous " + name + " is " + std::to_string(before->width) + " x " +
-           std::to_string(before->height) + ", not " + std::to_string(now.width) + " x " +
-           std::to_string(now.height);
+    return TrFormat("the previous {1} is {2} x {3}, not {4} x {5}", name, before->width,
+                    before->height, now.width, now.height);
   }
   std::size_t differing = 0;
   for (std::size_t i = 0; i < now.bytes.size(); i += 3) {
@@ -253,8 +260,8 @@ std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterIm
     }
   }
   if (differing == 0) return {};
-  return std::to_string(differing) + " pixel" + (differing == 1 ? "" : "s") +
-         " differ from the previous replay";
+  return differing == 1 ? TrFormat("{1} pixel differs from the previous replay", differing)
+                        : TrFormat("{1} pixels differ from the previous replay", differing);
 }
 
 bool ReplayOutput::AddStop(const Stop& stop, std::string& error) {
@@ -298,12 +305,12 @@ bool ReplayOutput::WriteSheet(std::string& error) {
 
 bool ReplayOutput::AddPath(const PathRun& path, std::string&) {
   PathEntry entry;
-  entry.title = "Path " + std::to_string(paths_.size() + 1);
+  entry.title = TrFormat("Path {1}", paths_.size() + 1);
   std::string chosen;
   for (std::size_t i = 0; i < path.menus.size(); ++i) {
     const MenuChoice& menu = path.menus[i];
     const std::string text =
-        menu.chosen_text.empty() ? "(no choice)" : sjis::ToUtf8(menu.chosen_text);
+        menu.chosen_text.empty() ? std::string(Tr("(no choice)")) : sjis::ToUtf8(menu.chosen_text);
     chosen += (chosen.empty() ? "" : " › ") + text;
   }
   if (!chosen.empty()) entry.title += ": " + chosen;
@@ -334,15 +341,21 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
       "figcaption { font-size: 12px; }\n"
       ".bad { color: #b00; }\n"
       "</style>\n</head>\n<body>\n<h1>" +
-      Html(title) + "</h1>\n<p>" + std::to_string(paths_.size()) +
-      (paths_.size() == 1 ? " path, " : " paths, ") + std::to_string(screens_) +
-      (screens_ == 1 ? " screen" : " screens") + "</p>\n";
+      Html(title) + "</h1>\n<p>" +
+      Html(TrFormat(
+          "{1}, {2}",
+          paths_.size() == 1 ? TrFormat("{1} path", paths_.size())
+                             : TrFormat("{1} paths", paths_.size()),
+          screens_ == 1 ? TrFormat("{1} screen", screens_) : TrFormat("{1} screens", screens_))) +
+      "</p>\n";
   for (const std::string& note : notes) html += "<p class=\"bad\">" + Html(note) + "</p>\n";
   if (compare_with_) {
-    html += "<p>Compared with the previous replay: ";
-    html += differences_.empty() ? "no screen differs."
-                                 : std::to_string(differences_.size()) + " differ, marked in red.";
-    html += "</p>\n";
+    html += "<p>" +
+            Html(differences_.empty()
+                     ? std::string(Tr("Compared with the previous replay: no screen differs."))
+                     : TrFormat("Compared with the previous replay: {1} differ, marked in red.",
+                                differences_.size())) +
+            "</p>\n";
   }
   for (const PathEntry& path : paths_) {
     html += "<section class=\"path\">\n<h2>" + Html(path.title) + "</h2>\n<p" +
@@ -352,19 +365,20 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
       html += std::string("<figure") + (stop.differs.empty() ? "" : " class=\"differs\"") +
               "><a href=\"" + Html(stop.file) + "\"><img src=\"" + Html(stop.file) + "\" alt=\"" +
               Html(stop.label) + "\"></a>\n<figcaption><b>" +
-              Html(stop.file.substr(0, stop.file.find('-'))) + "</b> " +
-              std::string(KindName(stop.kind)) + " · " + Html(stop.label) + " · line " +
-              std::to_string(stop.line);
-      if (!stop.presses.empty()) html += "<br>keys: " + Html(Keys(stop.presses));
-      for (const std::string& command : stop.music) html += "<br>music: " + Html(command);
+              Html(stop.file.substr(0, stop.file.find('-'))) + "</b> " + Html(KindName(stop.kind)) +
+              " · " + Html(stop.label) + " · " + Html(TrFormat("line {1}", stop.line));
+      if (!stop.presses.empty()) html += "<br>" + Html(TrFormat("keys: {1}", Keys(stop.presses)));
+      for (const std::string& command : stop.music) {
+        html += "<br>" + Html(TrFormat("music: {1}", command));
+      }
       if (!stop.differs.empty()) html += "<br><b>" + Html(stop.differs) + "</b>";
       html += "</figcaption></figure>\n";
     }
     html += "</div>\n</section>\n";
   }
-  html += "<h2>Labels never reached</h2>\n";
+  html += "<h2>" + Html(Tr("Labels never reached")) + "</h2>\n";
   if (never_reached.empty()) {
-    html += "<p>none</p>\n";
+    html += "<p>" + Html(Tr("none")) + "</p>\n";
   } else {
     html += "<ul>\n";
     for (const std::string& label : never_reached) html += "<li>" + Html(label) + "</li>\n";
@@ -376,7 +390,8 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
 bool ReplayOutput::Finish(const std::string& title, const std::vector<std::string>& never_reached,
                           const std::vector<std::string>& notes, std::string& error) {
   for (const auto& [name, bytes] : old_pictures_) {
-    differences_.push_back(*compare_with_ + "/" + name + ": no stop of this replay has it");
+    differences_.push_back(*compare_with_ + "/" + name + ": " +
+                           std::string(Tr("no stop of this replay has it")));
   }
   old_pictures_.clear();
   // The last sheet, or the only one, even empty.

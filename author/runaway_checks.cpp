@@ -19,11 +19,11 @@ FieldOffset FirstCommandWordIn(const ScriptWalk& walk, const CommandUse& message
 
 void ReportRunawayMessage(const ScriptWalk& walk, const CommandUse& message, FieldOffset runaway,
                           Diagnostics& found) {
-  found.Error(walk.Line(message.position),
-              TrFormat("/msg has no closing \"//\" before {1} on line {2}: the monitor shows "
-                       "that and what follows as text, up to the \"//\" on line {3}",
-                       Quoted(walk.Text(runaway)), walk.Line(runaway),
-                       walk.Line(message.last_argument)));
+  found.Error(
+      walk.Line(message.position),
+      TrFormat("/msg has no closing \"//\" before {1} on line {2}: the monitor shows "
+               "that and what follows as text, up to the \"//\" on line {3}",
+               Quoted(walk.Text(runaway)), walk.Line(runaway), walk.Line(message.last_argument)));
 }
 
 FieldOffset CheckRunawayMenu(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {

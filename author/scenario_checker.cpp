@@ -42,8 +42,9 @@ class Checker {
     if (!walk.init) {
       missing_.ReportEntry();
     } else if (walk.Ended(walk.After(*walk.init))) {
-      found_.Error(walk.Line(*walk.init),
-                   std::string(Tr("nothing follows \"*init\": the monitor fails on its first read")));
+      found_.Error(
+          walk.Line(*walk.init),
+          std::string(Tr("nothing follows \"*init\": the monitor fails on its first read")));
     }
     walk.Walk([this](const CommandUse& use) { return CheckCommand(use); });
     CheckLabels();
@@ -108,9 +109,9 @@ class Checker {
           waits = CheckMessageText(walk, use, unused);
         }
         if (use.ran_out) {
-          found_.Error(LineOf(use.position),
-                       std::string(
-                           Tr("/msg has no closing \"//\": the script ends inside the message")));
+          found_.Error(
+              LineOf(use.position),
+              std::string(Tr("/msg has no closing \"//\": the script ends inside the message")));
         }
         return waits;
       }
@@ -130,9 +131,8 @@ class Checker {
     const auto arguments = use.entry->Arguments();
     for (std::size_t k = 0; k < arguments.size(); ++k) {
       if (k >= use.arguments.size()) {
-        found_.Error(LineOf(use.position),
-                     TrFormat("the script ends where {1} still needs its {2}", Word(use),
-                              Describe(arguments[k])));
+        found_.Error(LineOf(use.position), TrFormat("the script ends where {1} still needs its {2}",
+                                                    Word(use), Describe(arguments[k])));
         break;
       }
       waits = CheckArgument(use, arguments[k], use.arguments[k]) || waits;
@@ -166,12 +166,12 @@ class Checker {
   std::optional<Integer> Number(const CommandUse& use, FieldOffset field, bool wide) {
     const std::string_view text = walk().Text(field);
     if (!scenario::StartsWithNumber(text)) {
-      std::string finding = TrFormat("{1} is no number and counts as 0 ({2})", Quoted(text),
-                                     Word(use));
+      std::string finding =
+          TrFormat("{1} is no number and counts as 0 ({2})", Quoted(text), Word(use));
       const PlainForm plain = PlainFormOf(text);
       if (plain.Differs() && scenario::StartsWithNumber(plain.text)) {
-        finding += TrFormat(": {1} and most likely means {2}", HowWritten(plain),
-                            Quoted(plain.text));
+        finding +=
+            TrFormat(": {1} and most likely means {2}", HowWritten(plain), Quoted(plain.text));
       }
       found_.Warning(LineOf(field), finding);
     }
@@ -212,9 +212,9 @@ class Checker {
       case Argument::Colour: {
         const auto number = Number<std::int32_t>(use, field, false);
         if (number && (*number < 0 || *number > 3)) {
-          found_.Warning(LineOf(field),
-                         TrFormat("colour {1} is outside 0-3 and is taken as 0, white (/fill)",
-                                  *number));
+          found_.Warning(
+              LineOf(field),
+              TrFormat("colour {1} is outside 0-3 and is taken as 0, white (/fill)", *number));
         }
         return false;
       }

@@ -207,9 +207,9 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
         falls_through = true;
       } else {
         const std::string number(walk.Text(use.arguments.front()));
-        add_jump(field, "switch " + number + (on ? " on" : " off"),
-                 on ? TrFormat("the on branch of {1}", word)
-                    : TrFormat("the off branch of {1}", word));
+        add_jump(
+            field, "switch " + number + (on ? " on" : " off"),
+            on ? TrFormat("the on branch of {1}", word) : TrFormat("the off branch of {1}", word));
       }
     }
   }

@@ -45,11 +45,11 @@ void CheckLine(std::string_view line, int number, Diagnostics& found) {
     if (!IsShiftJisCharacter(character)) {
       if (first.empty()) {
         const std::string lead = Hex(static_cast<unsigned char>(character[0]));
-        first = length == 2
-                    ? TrFormat("bytes {1} {2} at column {3} are not a Shift-JIS character", lead,
-                               Hex(static_cast<unsigned char>(character[1])), offset + 1)
-                    : TrFormat("byte {1} at column {2} is not a Shift-JIS character", lead,
-                               offset + 1);
+        first =
+            length == 2
+                ? TrFormat("bytes {1} {2} at column {3} are not a Shift-JIS character", lead,
+                           Hex(static_cast<unsigned char>(character[1])), offset + 1)
+                : TrFormat("byte {1} at column {2} is not a Shift-JIS character", lead, offset + 1);
       } else {
         ++more;
       }

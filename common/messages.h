@@ -38,16 +38,16 @@ inline std::string ValueText(std::string_view text) {
   return std::string(text);
 }
 template <typename Number>
-  requires std::is_arithmetic_v<Number> && (!std::same_as<Number, char>)
-std::string ValueText(Number number) {
+requires std::is_arithmetic_v<Number> &&(!std::same_as<Number, char>)std::string
+    ValueText(Number number) {
   return std::to_string(number);
 }
 }  // namespace messages_detail
 
 // The text in the user's language with the values in their places.
 template <typename... Values>
-  requires(sizeof...(Values) > 0)
-std::string TrFormat(std::string_view english, const Values&... values) {
+requires(sizeof...(Values) > 0) std::string
+    TrFormat(std::string_view english, const Values&... values) {
   const std::string texts[] = {messages_detail::ValueText(values)...};
   return Substitute(Tr(english), texts);
 }

@@ -13,8 +13,15 @@
 
 namespace kiv::platform {
 
-enum class CommonCause { NoSuchFile, NoPermission, ReadOnly, DiskFull, FileTooLarge, IsAFolder,
-                         NameTooLong };
+enum class CommonCause {
+  NoSuchFile,
+  NoPermission,
+  ReadOnly,
+  DiskFull,
+  FileTooLarge,
+  IsAFolder,
+  NameTooLong
+};
 
 // The programs' words for a common cause, in the user's language.
 std::string_view CommonCauseText(CommonCause cause);

@@ -1,6 +1,6 @@
-#include <cstdlib>
-
 #include "common/user_language.h"
+
+#include <cstdlib>
 
 namespace kiv {
 

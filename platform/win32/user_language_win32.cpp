@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "common/user_language.h"
+
+#include <windows.h>
 
 namespace kiv {
 

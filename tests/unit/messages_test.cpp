@@ -1,5 +1,7 @@
 // The texts for people: the catalog's reader, the values' places, the choice of language.
 
+#include "common/messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "common/japanese_catalog.h"
-#include "common/messages.h"
 #include "common/mo_catalog.h"
 #include "common/user_language.h"
 
@@ -101,11 +102,16 @@ TEST(MessagesTest, SubstitutesNumberedPlacesInAnyOrder) {
 
 TEST(MessagesTest, LanguageOfASettingName) {
   const std::map<std::string, Language> cases = {
-      {"ja", Language::Japanese},          {"ja_JP.UTF-8", Language::Japanese},
-      {"ja_JP", Language::Japanese},       {"ja.eucJP", Language::Japanese},
-      {"ja@cjknarrow", Language::Japanese}, {"jam", Language::English},
-      {"en_US.UTF-8", Language::English},  {"C.UTF-8", Language::English},
-      {"", Language::English},             {"fr_FR:ja", Language::English},
+      {"ja", Language::Japanese},
+      {"ja_JP.UTF-8", Language::Japanese},
+      {"ja_JP", Language::Japanese},
+      {"ja.eucJP", Language::Japanese},
+      {"ja@cjknarrow", Language::Japanese},
+      {"jam", Language::English},
+      {"en_US.UTF-8", Language::English},
+      {"C.UTF-8", Language::English},
+      {"", Language::English},
+      {"fr_FR:ja", Language::English},
   };
   for (const auto& [setting, language] : cases) {
     EXPECT_EQ(LanguageOfSetting(setting), language) << setting;
