@@ -15,6 +15,7 @@
 #include "apps/desktop_platform.h"
 #include "common/app_folder.h"
 #include "common/command_line.h"
+#include "common/messages.h"
 #include "handheld/glyph_font.h"
 #include "handheld/mod_duvix.h"
 #include "platform/file_replace.h"
@@ -29,7 +30,8 @@ constexpr int kUsageStatus = 2;
 // A wrong argument: one line on standard error, where there is one, and the same in a box,
 // since the monitor is a desktop program that a double-click starts without a terminal.
 int UsageError(const std::string& error) {
-  const std::string line = "kiv_moni: " + error + "; " + std::string(kiv::scenario::kMonitorUsage);
+  const std::string line =
+      "kiv_moni: " + error + "; " + std::string(kiv::Tr(kiv::scenario::kMonitorUsage));
   std::cerr << line << std::endl;
   try {
     const auto platform = kiv::apps::MakeDesktopPlatform();
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
   auto parsed = kiv::scenario::ParseMonitorArguments(arguments, error);
   if (!parsed) return UsageError(error);
   if (parsed->help) {
-    std::cout << kiv::scenario::kMonitorUsage << '\n';
+    std::cout << kiv::Tr(kiv::scenario::kMonitorUsage) << '\n';
     return 0;
   }
 
@@ -82,7 +84,8 @@ int main(int argc, char** argv) {
                                      nullptr, parsed->session);
   } catch (const std::bad_alloc&) {
     // Out of memory even for the failure's box.
-    std::cerr << "Orvane Duvix Monitor: not enough memory to play kiv_sce.txt\n";
+    std::cerr << "Orvane Duvix Monitor: " << kiv::Tr("not enough memory to play kiv_sce.txt")
+              << '\n';
     return 1;
   }
 }

@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/messages.h"
 #include "scenario/monitor.h"
 
 namespace kiv::scenario {
 
+// Shown through Tr, in the user's language.
 inline constexpr std::string_view kMonitorUsage =
-    "usage: kiv_moni [--at LABEL] [--switches N,N,...] [--keys \"A A Down A\"] [FOLDER]";
+    TrMark("usage: kiv_moni [--at LABEL] [--switches N,N,...] [--keys \"A A Down A\"] [FOLDER]");
 
 struct MonitorArguments {
   MonitorSession session;                       // its note left to the program
