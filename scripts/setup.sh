@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake make pkg-config
+  # the catalog of Japanese texts: msgfmt compiles po/ja.po into the programs, xgettext lets
+  # a test find the texts that the code shows and the catalog lacks
+  gettext
   # window, keyboard and audio; MIDI synthesis; its General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   # alsa-lib, only to keep its own error lines off the terminal
