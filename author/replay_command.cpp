@@ -74,7 +74,7 @@ std::optional<ReplayRun> ReadOptions(std::span<const std::string_view> arguments
       return Whole(*text, low, high);
     };
     if (argument == "--help" || argument == "-h") {
-      return ReplayRun{0, std::string(kUsage)};
+      return ReplayRun{0, std::string(Tr(kUsage))};
     } else if (argument == "--explore") {
       options.explore = true;
     } else if (argument == "--keys") {
