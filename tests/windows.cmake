@@ -34,6 +34,7 @@ set(windows_unit_sources
   kvz_file_bytes_test.cpp
   message_text_test.cpp
   message_window_test.cpp
+  messages_test.cpp
   monitor_arguments_test.cpp
   number_rule_test.cpp
   pace_limits_test.cpp
@@ -158,6 +159,12 @@ add_test(NAME WindowsAuthorTools.CheckAndReplayAJapaneseFolderAndTheCheckersBox
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_author_tools.sh
                  $<TARGET_FILE:kiv_check> $<TARGET_FILE:kiv_replay> ${kiv_wine_run} ${kiv_wine_prefix})
 set_tests_properties(WindowsAuthorTools.CheckAndReplayAJapaneseFolderAndTheCheckersBox
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
+
+add_test(NAME WindowsPrograms.SpeakJapaneseToAJapaneseUser
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_japanese.sh $<TARGET_FILE:kiv_check>
+                 $<TARGET_FILE:kiv_replay> $<TARGET_FILE:txt2kvz> ${kiv_wine_run} ${kiv_wine_prefix})
+set_tests_properties(WindowsPrograms.SpeakJapaneseToAJapaneseUser
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
 # A user copies each .exe alone: it may name no DLL but the system's own.
