@@ -23,7 +23,7 @@ constexpr const char* kJapaneseFontPackage = "fonts-ipafont-gothic";
 constexpr int kDotsPerInch = 96;
 
 std::string FindJapaneseGothic() {
-  if (!FcInit()) throw FontMissing("fontconfig could not be started");
+  if (!FcInit()) throw FontMissing(std::string(Tr("fontconfig could not be started")));
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFaceName));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
@@ -75,7 +75,8 @@ struct GlyphRasteriser::System {
 
 GlyphRasteriser::GlyphRasteriser()
     : system_(std::make_unique<System>()), name_(FindJapaneseGothic()) {
-  if (FT_Init_FreeType(&system_->library) != 0) throw FontMissing("FreeType could not start");
+  if (FT_Init_FreeType(&system_->library) != 0)
+    throw FontMissing(std::string(Tr("FreeType could not start")));
   if (FT_New_Face(system_->library, name_.c_str(), 0, &system_->face) != 0) {
     throw FontMissing(TrFormat("The Japanese font {1} could not be opened. Reinstall {2}.", name_,
                                kJapaneseFontPackage));

@@ -81,7 +81,9 @@ struct GlyphRasteriser::System {
 };
 
 GlyphRasteriser::GlyphRasteriser() : system_(std::make_unique<System>()) {
-  if (!system_->dc) throw FontMissing("Windows could not make a drawing context for the font");
+  if (!system_->dc) {
+    throw FontMissing(std::string(Tr("Windows could not make a drawing context for the font")));
+  }
   constexpr int kProbePoints = 13;
   system_->SelectFont(kProbePoints);
   HDC dc = system_->dc.get();

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "common/messages.h"
 #include "platform/win32/wide_text.h"
 
 namespace kiv::platform {
@@ -48,7 +49,7 @@ std::string WindowsErrorText(std::uint32_t error) {
          (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' ')) {
     reason.pop_back();
   }
-  if (reason.empty()) return "system error " + std::to_string(error);
+  if (reason.empty()) return TrFormat("system error {1}", error);
   return Utf8FromWide(reason);
 }
 
