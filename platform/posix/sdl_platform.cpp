@@ -11,6 +11,7 @@
 #include "common/messages.h"
 #include "platform/posix/desktop_connection.h"
 #include "platform/posix/soundfont.h"
+#include "platform/posix/utf8_box_text.h"
 
 namespace kiv::platform {
 
@@ -280,6 +281,7 @@ void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view t
   // IsFramedByWindowManager); with no parent, SDL centres the box on the screen.
   SDL_Window* parent =
       window_ && IsFramedByWindowManager(window_->Handle()) ? window_->Handle() : nullptr;
+  const Utf8BoxText utf8;
   if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), title.c_str(), text.c_str(), parent) != 0) {
     std::cerr << title << ": " << text << '\n';
   }

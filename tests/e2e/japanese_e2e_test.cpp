@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "../unit/scenario_harness.h"
 #include "x_session.h"
 
 namespace kiv::e2e {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::map<std::string, std::string> NoDisplayIn(const std::string& lang) {
   return {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"LANG", lang},
@@ -60,6 +65,41 @@ TEST(JapaneseProgram, TheEncodersFailure) {
         RunCommand({(folder.path() / "txt2kvz").string()}, NoDisplayIn(c.lang));
     EXPECT_EQ(run.status, 2) << c.lang;
     EXPECT_EQ(run.output, c.text) << c.lang;
+  }
+}
+
+// A message box draws its text in the fonts of a UTF-8 locale even where the user's locale is
+// not generated on the machine (ja_JP.UTF-8 here, as on a fresh Debian): drawn in the C locale,
+// the Japanese box would hold nothing but its button. The text is told from the box's dark
+// ground by its light pixels in the upper third of the box, above its button.
+TEST(JapaneseProgram, TheMonitorsBoxShowsJapaneseText) {
+  XvfbDisplay display;
+  for (const char* lang : {"C.UTF-8", "ja_JP.UTF-8"}) {
+    SCOPED_TRACE(lang);
+    testing::TempFolder folder;
+    std::map<std::string, std::string> environment = display.Environment();
+    environment["LANG"] = lang;
+    environment["LC_ALL"] = environment["LC_MESSAGES"] = environment["LANGUAGE"] = "";
+    Process monitor({KIV_MONI_PATH, "--at"}, environment, folder.path(),
+                    folder.path() / "output.txt");
+    const auto box = display.FindTopLevelWindow("Orvane Duvix Monitor", 10s);
+    ASSERT_TRUE(box.has_value()) << folder.Read("output.txt");
+    std::this_thread::sleep_for(500ms);  // drawn once it is mapped
+    const Screenshot shot = display.Capture(*box);
+    int light = 0;
+    for (int y = 0; y < shot.height / 3; ++y) {
+      for (int x = 0; x < shot.width; ++x) {
+        const std::uint32_t pixel = shot.pixels[std::size_t(y * shot.width + x)];
+        if (((pixel >> 16) & 0xFF) > 0xA0 && ((pixel >> 8) & 0xFF) > 0xA0 &&
+            (pixel & 0xFF) > 0xA0) {
+          ++light;
+        }
+      }
+    }
+    // Drawn, either text has over a thousand such pixels there; the empty box, some two hundred.
+    EXPECT_GT(light, 600) << "the box's text is not drawn";
+    display.PressKey(*box, "Return");
+    EXPECT_EQ(monitor.WaitFor(5s), std::optional<int>(2));
   }
 }
 
