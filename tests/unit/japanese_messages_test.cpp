@@ -15,6 +15,14 @@
 namespace kiv::testing {
 namespace {
 
+// Under the sanitizers the replay, like this test program, needs full allocation stacks for
+// tests/lsan.supp to forgive fontconfig's start-up allocations (unit/sanitizer_options.cpp).
+const std::string kReplay =
+    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+    "fast_unwind_on_malloc=0:malloc_context_size=64\" "
+    "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" " +
+    ShellQuoted(KIV_REPLAY_PATH);
+
 // The language is the environment's: LANG alone decides once the other variables are empty.
 std::string InLanguage(const std::string& lang, const std::string& command) {
   return "LANG=" + lang + " LC_ALL= LC_MESSAGES= LANGUAGE= " + command;
@@ -30,7 +38,7 @@ struct ProgramCase {
 
 TEST(JapaneseMessages, TheAuthorToolsSpeakTheUsersLanguage) {
   const std::string check = ShellQuoted(KIV_CHECK_PATH);
-  const std::string replay = ShellQuoted(KIV_REPLAY_PATH);
+  const std::string& replay = kReplay;
   const std::vector<ProgramCase> cases = {
       {"a finding and the summary",
        {"*init", "/fill", "7", "/go", "forset"},
@@ -100,7 +108,7 @@ TEST(JapaneseMessages, TheAuthorToolsSpeakTheUsersLanguage) {
 TEST(JapaneseMessages, TheReplaysIndexIsInTheUsersLanguage) {
   TempFolder folder;
   folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "Hello\\n", "//"}));
-  const std::string replay = ShellQuoted(KIV_REPLAY_PATH) + " --out out";
+  const std::string replay = kReplay + " --out out";
   ASSERT_EQ(RunIn(folder.path(), InLanguage("ja_JP.UTF-8", replay)).status, 0);
   const std::string japanese = folder.Read("out/index.html");
   ASSERT_EQ(RunIn(folder.path(), InLanguage("C.UTF-8", replay)).status, 0);
