@@ -63,8 +63,10 @@ target_compile_definitions(kiv_tests PRIVATE KIV_INSPECTOR_DIR="${CMAKE_CURRENT_
 target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_platform_headless
                       kiv_tools GTest::gtest GTest::gtest_main)
 # Listed when ctest starts, not when the build ends: listing runs the program under wine.
+# The tests read the programs' English texts: wine takes the language from the locale.
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                     PROPERTIES LABELS unit)
+                     PROPERTIES LABELS unit
+                     ENVIRONMENT "LANG=C.UTF-8;LC_ALL=;LC_MESSAGES=;LANGUAGE=")
 
 # The Win32 desktop: what needs no display (the clock, and sound on its error paths: there is
 # no sound device here), then the window on a private display of its own.
