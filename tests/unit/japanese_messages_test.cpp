@@ -74,6 +74,11 @@ TEST(JapaneseMessages, TheAuthorToolsSpeakTheUsersLanguage) {
        "使い方: kiv_check [フォルダ] [--graph ファイル.dot] [--watch]\n"
        "フォルダのシナリオを検査します（省略時は現在のフォルダ）。\n"
        "--watch を付けると、Ctrl+C を押すまでスクリプトの保存のたびに検査し直します。\n"},
+      {"the usage that --help prints",
+       {},
+       replay + " --help",
+       "usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N]\n",
+       "使い方: kiv_replay [フォルダ] [--keys \"A A Down A\"] [--explore] [--max-states N]\n"},
       {"the replay's console line",
        {"*init", "/msg", "Hello\\n", "//"},
        replay + " --out out",
