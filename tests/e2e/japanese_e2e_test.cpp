@@ -40,6 +40,10 @@ TEST(JapaneseProgram, TheMonitorsUsageLine) {
     const CommandResult run = RunCommand({KIV_MONI_PATH, "--at"}, NoDisplayIn(c.lang));
     EXPECT_EQ(run.status, 2) << c.lang;
     EXPECT_EQ(run.output.substr(0, c.line.size()), c.line) << c.lang;
+    // --help prints the same usage, alone.
+    const CommandResult help = RunCommand({KIV_MONI_PATH, "--help"}, NoDisplayIn(c.lang));
+    EXPECT_EQ(help.status, 0) << c.lang;
+    EXPECT_EQ(help.output, c.line.substr(c.line.find("; ") + 2)) << c.lang;
   }
 }
 
