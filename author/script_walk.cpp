@@ -7,6 +7,7 @@
 
 #include "author/plain_form.h"
 #include "common/messages.h"
+#include "common/shift_jis.h"
 
 namespace kiv::author {
 
@@ -206,9 +207,12 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       if (walk.Text(field) == "//") {
         falls_through = true;
       } else {
-        const std::string number(walk.Text(use.arguments.front()));
+        // A caption is Shift-JIS, as the menu texts that are the other captions are.
+        const std::string number = sjis::ToUtf8(walk.Text(use.arguments.front()));
         add_jump(
-            field, "switch " + number + (on ? " on" : " off"),
+            field,
+            sjis::FromUtf8(on ? TrFormat("switch {1} on", number)
+                              : TrFormat("switch {1} off", number)),
             on ? TrFormat("the on branch of {1}", word) : TrFormat("the off branch of {1}", word));
       }
     }

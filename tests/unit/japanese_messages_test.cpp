@@ -136,6 +136,21 @@ TEST(JapaneseMessages, TheReplaysIndexIsInTheUsersLanguage) {
   }
 }
 
+// The scenario's map names a branch in the user's language, in the map's UTF-8.
+TEST(JapaneseMessages, TheMapsBranchesAreInTheUsersLanguage) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/on", "1", "/if", "1", "yes", "//", "/exit",
+                                           "*yes", "/exit"}));
+  const std::string check = ShellQuoted(KIV_CHECK_PATH) + " --graph map.dot";
+  for (const auto& [lang, edge] : std::vector<std::pair<std::string, std::string>>{
+           {"C.UTF-8", "\"*init\" -> \"*yes\" [label=\"switch 1 on\"];\n"},
+           {"ja_JP.UTF-8", "\"*init\" -> \"*yes\" [label=\"スイッチ 1 オン\"];\n"}}) {
+    ASSERT_EQ(RunIn(folder.path(), InLanguage(lang, check)).status, 0) << lang;
+    const std::string map = folder.Read("map.dot");
+    EXPECT_NE(map.find(edge), std::string::npos) << lang << "\n" << map;
+  }
+}
+
 // The box of a failure no procedure handles, as the headless desktop records it: the monitor's
 // words in the user's language, broken into lines between full-width characters, under the
 // handheld's own caption.
