@@ -20,7 +20,7 @@ void MissingLabels::ReportEntry() {
 }
 
 void MissingLabels::Report(const LabelUse& jump) {
-  std::string finding = TrFormat("label {1} is missing ({2})", Quoted(jump.label), jump.role);
+  std::string finding = TrFormat("label {1} is missing ({2})", Quoted(jump.label), RoleOf(jump));
   std::optional<FieldOffset> meant;
   if (jump.label.size() > 1 && jump.label[1] == '*') {
     finding += Tr("; the label is written without its \"*\"");
@@ -33,7 +33,7 @@ void MissingLabels::Report(const LabelUse& jump) {
   found_.Error(walk_.Line(jump.field), finding);
   if (meant) {
     ReportLookAlike(*meant, jump.label,
-                    TrFormat("{1} on line {2}", jump.role, walk_.Line(jump.field)));
+                    TrFormat("{1} on line {2}", RoleOf(jump), walk_.Line(jump.field)));
   }
 }
 

@@ -24,6 +24,34 @@ bool IsLabelField(std::string_view text) {
 
 }  // namespace
 
+std::string RoleOf(const LabelUse& jump) {
+  switch (jump.reach) {
+    case LabelUse::Reach::Choice:
+      return std::string(Tr("a choice of /sel"));
+    case LabelUse::Reach::Jump:
+      break;
+    case LabelUse::Reach::OnBranch:
+      return TrFormat("the on branch of {1}", jump.word);
+    case LabelUse::Reach::OffBranch:
+      return TrFormat("the off branch of {1}", jump.word);
+  }
+  return TrFormat("the jump of {1}", jump.word);
+}
+
+std::string CaptionOf(const LabelUse& jump) {
+  switch (jump.reach) {
+    case LabelUse::Reach::Choice:
+      return jump.text;
+    case LabelUse::Reach::Jump:
+      break;
+    case LabelUse::Reach::OnBranch:
+      return sjis::FromUtf8(TrFormat("switch {1} on", sjis::ToUtf8(jump.text)));
+    case LabelUse::Reach::OffBranch:
+      return sjis::FromUtf8(TrFormat("switch {1} off", sjis::ToUtf8(jump.text)));
+  }
+  return {};
+}
+
 class Walker {
  public:
   Walker(ScriptWalk& walk, const ScriptWalk::CommandVisitor& visit) : walk_(walk), visit_(visit) {}
@@ -161,14 +189,13 @@ class CommandReader {
 // Reads the command's fields into `use`; returns whether the loop goes on after them (false
 // after a jump that always happens).
 bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reader) {
-  const auto add_jump = [&](FieldOffset field, std::string caption, std::string role) {
+  const auto add_jump = [&](FieldOffset field, LabelUse::Reach reach, std::string text) {
     LabelUse jump{
-        field, "*" + std::string(walk.Text(field)), std::move(caption), std::move(role), {}};
+        field, "*" + std::string(walk.Text(field)), reach, use.entry->word, std::move(text), {}};
     jump.target = walk.FindLabel(jump.label);
     use.jumps.push_back(std::move(jump));
   };
   const CommandEntry& command = *use.entry;
-  const std::string_view word = command.word;
   switch (command.fields) {
     case Fields::MessageText:
       while (reader.Read()) {
@@ -186,7 +213,7 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       for (int j = 0; j < rows; ++j) {
         const FieldOffset label_field = use.arguments[std::size_t(2 * j + 1)];
         std::string caption = use.menu.count == 0 ? std::string() : use.menu.texts[j];
-        add_jump(label_field, std::move(caption), std::string(Tr("a choice of /sel")));
+        add_jump(label_field, LabelUse::Reach::Choice, std::move(caption));
       }
       return false;
     }
@@ -200,20 +227,15 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
     if (!reader.ReadListed()) return false;
     const FieldOffset field = reader.Last();
     if (argument == Argument::Label) {
-      add_jump(field, "", TrFormat("the jump of {1}", word));
+      add_jump(field, LabelUse::Reach::Jump, {});
       always_jumps = true;
     } else if (argument == Argument::BranchLabel) {
       const bool on = branch++ == 0;
       if (walk.Text(field) == "//") {
         falls_through = true;
       } else {
-        // A caption is Shift-JIS, as the menu texts that are the other captions are.
-        const std::string number = sjis::ToUtf8(walk.Text(use.arguments.front()));
-        add_jump(
-            field,
-            sjis::FromUtf8(on ? TrFormat("switch {1} on", number)
-                              : TrFormat("switch {1} off", number)),
-            on ? TrFormat("the on branch of {1}", word) : TrFormat("the off branch of {1}", word));
+        add_jump(field, on ? LabelUse::Reach::OnBranch : LabelUse::Reach::OffBranch,
+                 std::string(walk.Text(use.arguments.front())));
       }
     }
   }
