@@ -17,6 +17,7 @@
 #include "apps/program_text.h"
 #include "common/app_folder.h"
 #include "common/command_line.h"
+#include "common/messages.h"
 #include "common/program_version.h"
 #include "handheld/glyph_font.h"
 #include "handheld/mod_duvix.h"
@@ -32,7 +33,8 @@ constexpr int kUsageStatus = 2;
 // A wrong argument: one line on standard error, where there is one, and the same in a box,
 // since the monitor is a desktop program that a double-click starts without a terminal.
 int UsageError(const std::string& error) {
-  const std::string line = "kiv_moni: " + error + "; " + std::string(kiv::scenario::kMonitorUsage);
+  const std::string line =
+      "kiv_moni: " + error + "; " + std::string(kiv::Tr(kiv::scenario::kMonitorUsage));
   std::cerr << line << std::endl;
   try {
     const auto platform = kiv::apps::MakeDesktopPlatform();
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed->help) {
-    kiv::apps::PrintProgramText(kiv::scenario::kMonitorHelp);
+    kiv::apps::PrintProgramText(kiv::Tr(kiv::scenario::kMonitorHelp));
     return 0;
   }
 
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
                                      nullptr, parsed->session);
   } catch (const std::bad_alloc&) {
     // Out of memory even for the failure's box.
-    std::cerr << "Orvane Duvix Monitor: not enough memory to play kiv_sce.txt\n";
+    std::cerr << "Orvane Duvix Monitor: " << kiv::Tr("not enough memory to play kiv_sce.txt")
+              << '\n';
     return 1;
   }
 }

@@ -68,7 +68,7 @@ std::string ScenarioMapDot(const ScriptWalk& walk) {
       if (!jump.target) missing.push_back(to);
       add_node(region);
       add_node(to);
-      edges.push_back({region, to, std::move(jump.caption), false});
+      edges.push_back({region, to, CaptionOf(jump), false});
     }
   }
   std::stable_sort(met.begin(), met.end(),

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "author/plain_form.h"
+#include "common/messages.h"
+#include "common/shift_jis.h"
 
 namespace kiv::author {
 
@@ -21,6 +23,34 @@ bool IsLabelField(std::string_view text) {
 }
 
 }  // namespace
+
+std::string RoleOf(const LabelUse& jump) {
+  switch (jump.reach) {
+    case LabelUse::Reach::Choice:
+      return std::string(Tr("a choice of /sel"));
+    case LabelUse::Reach::Jump:
+      break;
+    case LabelUse::Reach::OnBranch:
+      return TrFormat("the on branch of {1}", jump.word);
+    case LabelUse::Reach::OffBranch:
+      return TrFormat("the off branch of {1}", jump.word);
+  }
+  return TrFormat("the jump of {1}", jump.word);
+}
+
+std::string CaptionOf(const LabelUse& jump) {
+  switch (jump.reach) {
+    case LabelUse::Reach::Choice:
+      return jump.text;
+    case LabelUse::Reach::Jump:
+      break;
+    case LabelUse::Reach::OnBranch:
+      return sjis::FromUtf8(TrFormat("switch {1} on", sjis::ToUtf8(jump.text)));
+    case LabelUse::Reach::OffBranch:
+      return sjis::FromUtf8(TrFormat("switch {1} off", sjis::ToUtf8(jump.text)));
+  }
+  return {};
+}
 
 class Walker {
  public:
@@ -159,14 +189,13 @@ class CommandReader {
 // Reads the command's fields into `use`; returns whether the loop goes on after them (false
 // after a jump that always happens).
 bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reader) {
-  const auto add_jump = [&](FieldOffset field, std::string caption, std::string role) {
+  const auto add_jump = [&](FieldOffset field, LabelUse::Reach reach, std::string text) {
     LabelUse jump{
-        field, "*" + std::string(walk.Text(field)), std::move(caption), std::move(role), {}};
+        field, "*" + std::string(walk.Text(field)), reach, use.entry->word, std::move(text), {}};
     jump.target = walk.FindLabel(jump.label);
     use.jumps.push_back(std::move(jump));
   };
   const CommandEntry& command = *use.entry;
-  const std::string_view word = command.word;
   switch (command.fields) {
     case Fields::MessageText:
       while (reader.Read()) {
@@ -184,7 +213,7 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       for (int j = 0; j < rows; ++j) {
         const FieldOffset label_field = use.arguments[std::size_t(2 * j + 1)];
         std::string caption = use.menu.count == 0 ? std::string() : use.menu.texts[j];
-        add_jump(label_field, std::move(caption), "a choice of /sel");
+        add_jump(label_field, LabelUse::Reach::Choice, std::move(caption));
       }
       return false;
     }
@@ -198,16 +227,15 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
     if (!reader.ReadListed()) return false;
     const FieldOffset field = reader.Last();
     if (argument == Argument::Label) {
-      add_jump(field, "", "the jump of " + std::string(word));
+      add_jump(field, LabelUse::Reach::Jump, {});
       always_jumps = true;
     } else if (argument == Argument::BranchLabel) {
       const bool on = branch++ == 0;
       if (walk.Text(field) == "//") {
         falls_through = true;
       } else {
-        const std::string number(walk.Text(use.arguments.front()));
-        add_jump(field, "switch " + number + (on ? " on" : " off"),
-                 std::string("the ") + (on ? "on" : "off") + " branch of " + std::string(word));
+        add_jump(field, on ? LabelUse::Reach::OnBranch : LabelUse::Reach::OffBranch,
+                 std::string(walk.Text(use.arguments.front())));
       }
     }
   }
@@ -226,8 +254,8 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
   const std::size_t size = script_->Text().size();
   // One more bit than bytes: the offset just past the script stands for its end.
   if (size >= std::numeric_limits<FieldOffset>::max()) {
-    throw ScriptTooLarge("the script is " + std::to_string(size) +
-                         " bytes long, and only scripts under 4 GiB can be checked");
+    throw ScriptTooLarge(TrFormat(
+        "the script is {1} bytes long, and only scripts under 4 GiB can be checked", size));
   }
   met_.assign(size + 1, false);
   argument_ = waits_ = led_to_ = junction_ = met_;

@@ -33,12 +33,24 @@ namespace kiv::author {
 
 // Where one label argument of a command leads.
 struct LabelUse {
-  FieldOffset field = kNoField;       // the argument field
-  std::string label;                  // "*" in front of the field
-  std::string caption;                // how the map names the edge: a choice text, "5 on", ...
-  std::string role;                   // how a finding names it: "the jump of /go", ...
+  // What leads there; the words for it are made only when a finding or the map needs them
+  // (RoleOf, CaptionOf), since the walk meets every jump of the script.
+  enum class Reach { Choice, Jump, OnBranch, OffBranch };
+
+  FieldOffset field = kNoField;  // the argument field
+  std::string label;             // "*" in front of the field
+  Reach reach = Reach::Jump;
+  std::string_view word;              // the command word: "/go", "/if", ...
+  std::string text;                   // Shift-JIS: a choice's text; a branch's switch number
   std::optional<FieldOffset> target;  // the first field equal to the label
 };
+
+// How a finding names what leads to the label, in the user's language: "the jump of /go", ...
+std::string RoleOf(const LabelUse& jump);
+
+// How the map names the edge, in Shift-JIS: a choice's text, "switch 5 on", ... (none for a
+// plain jump).
+std::string CaptionOf(const LabelUse& jump);
 
 // One command word met by the command loop, with the fields it reads.
 struct CommandUse {

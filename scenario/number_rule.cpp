@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "scenario/failures.h"
 
@@ -173,17 +174,16 @@ std::optional<double> NumberInPlace(std::string_view field) {
 }
 
 template <typename Integer>
-Integer RoundedInRange(std::string_view field, const char* width) {
+Integer RoundedInRange(std::string_view field, int width) {
   const double value = NumberValue(field);
   // Halves go to the even neighbour: nearbyint rounds so in the default rounding mode.
   const double rounded = std::nearbyint(value);
   if (!(rounded >= double(std::numeric_limits<Integer>::min()) &&
         rounded <= double(std::numeric_limits<Integer>::max()))) {
-    throw ScenarioFailure("Overflow: the number \"" +
-                          sjis::ToUtf8Excerpt(field, sjis::kExcerptBytes) +
-                          "\" does not fit in a " + width + " number (" +
-                          std::to_string(std::numeric_limits<Integer>::min()) + " to " +
-                          std::to_string(std::numeric_limits<Integer>::max()) + ").");
+    throw ScenarioFailure(
+        TrFormat("Overflow: the number \"{1}\" does not fit in a {2}-bit number ({3} to {4}).",
+                 sjis::ToUtf8Excerpt(field, sjis::kExcerptBytes), width,
+                 std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
   }
   return Integer(rounded);
 }
@@ -202,11 +202,11 @@ double NumberValue(std::string_view field) {
 }
 
 std::int16_t NumberAsInt16(std::string_view field) {
-  return RoundedInRange<std::int16_t>(field, "16-bit");
+  return RoundedInRange<std::int16_t>(field, 16);
 }
 
 std::int32_t NumberAsInt32(std::string_view field) {
-  return RoundedInRange<std::int32_t>(field, "32-bit");
+  return RoundedInRange<std::int32_t>(field, 32);
 }
 
 }  // namespace kiv::scenario

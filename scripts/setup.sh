@@ -5,6 +5,12 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake make pkg-config
+  # the catalog of Japanese texts: msgfmt compiles po/ja.po into the programs, xgettext lets
+  # a test find the texts that the code shows and the catalog lacks
+  gettext
+  # the locale data from which the Windows programs' test makes a Japanese locale of its own
+  # for wine, which takes its user interface language from the locale a program starts in
+  locales
   # window, keyboard and audio; MIDI synthesis; its General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   # alsa-lib, only to keep its own error lines off the terminal

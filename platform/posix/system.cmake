@@ -13,7 +13,8 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 find_package(PkgConfig REQUIRED)
 
 target_sources(kiv_common PRIVATE ${here}/command_line_posix.cpp ${here}/running_program_posix.cpp
-               ${here}/shift_jis_posix.cpp)
+               ${here}/shift_jis_posix.cpp
+               ${here}/user_language_posix.cpp)
 
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

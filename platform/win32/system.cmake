@@ -14,7 +14,8 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 
 target_sources(kiv_common PRIVATE ${here}/command_line_win32.cpp ${here}/running_program_win32.cpp
                ${here}/shift_jis_win32.cpp
-               ${here}/wide_text_win32.cpp)
+               ${here}/wide_text_win32.cpp
+               ${here}/user_language_win32.cpp)
 target_link_libraries(kiv_common PRIVATE shell32)
 
 target_sources(kiv_platform PRIVATE ${here}/file_kind_win32.cpp ${here}/file_read_win32.cpp

@@ -123,7 +123,7 @@ TEST(EncoderProgram, AFileSizeLimitIsReportedAndLeavesTheOldFile) {
       {"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" 2>&1", (folder.path() / "txt2kvz").string()},
       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("the file is too large"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("kiv_sce.kvz has been left as it was"), std::string::npos)
       << run.output;
   EXPECT_EQ(folder.Read("kiv_sce.kvz"), "the last good file");

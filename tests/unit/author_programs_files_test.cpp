@@ -198,14 +198,15 @@ TEST(AuthorPrograms, AFileSizeLimitIsReportedAndLeavesNoHalfFile) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output,
             "0 errors, 0 warnings\nkiv_check: the map cannot be written to map.dot: Cannot write "
-            "map.dot.tmp: File too large\n");
+            "map.dot.tmp: the file is too large\n");
   EXPECT_EQ(folder.Read("map.dot"), "old map");
 
   run = RunIn(folder.path(), limited(kReplay + " --out out"));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output,
-            "kiv_replay: cannot write out/.taken-1.png: Cannot write out/.taken-1.png.tmp: File "
-            "too large\n");
+            "kiv_replay: cannot write out/.taken-1.png: Cannot write out/.taken-1.png.tmp: the "
+            "file is too large
+");
   EXPECT_EQ(Entries(folder.path()),
             (std::vector<fs::path>{folder.path() / "kiv_sce.txt", folder.path() / "map.dot",
                                    folder.path() / "out"}));
