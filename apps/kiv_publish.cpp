@@ -1,6 +1,6 @@
 // kiv_publish: turns a scenario folder into one page that plays it in a browser
 // (publish/publish_scenario.h). The player's files are carried in the folder player/ beside
-// the program.
+// the program, or installed in share/kiv/player (publish/player_folder.h).
 
 #include <exception>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "common/app_folder.h"
 #include "common/command_line.h"
 #include "common/utf8_path.h"
+#include "publish/player_folder.h"
 #include "publish/publish_scenario.h"
 
 namespace {
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path scenario = folder.value_or(std::filesystem::path("."));
   const std::filesystem::path out_folder = out.value_or(scenario / "web");
   try {
-    const auto published =
-        kiv::publish::PublishScenario(scenario, out_folder, kiv::AppFolder() / "player");
+    const auto published = kiv::publish::PublishScenario(
+        scenario, out_folder, kiv::publish::PlayerFolder(kiv::AppFolder()));
     std::cout << "kiv_publish: wrote " << kiv::Utf8FromPath(published.page) << " ("
               << published.size << " bytes, " << published.scenario_files.size()
               << " files beside the script"

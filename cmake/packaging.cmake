@@ -1,6 +1,6 @@
-# The Debian package of the four programs (cpack -G DEB in the build folder; scripts/package.sh
+# The Debian package of the five programs (cpack -G DEB in the build folder; scripts/package.sh
 # makes it): the programs in /usr/bin, a manual page for each, the README, the licence and the
-# changelog in /usr/share/doc/kiv, and the demo scenario in /usr/share/kiv/demo. Its libraries
+# changelog in /usr/share/doc/kiv, the demo scenario in /usr/share/kiv/demo and the browser's player in /usr/share/kiv/player. Its libraries
 # are found in the programs themselves (dpkg-shlibdeps); only what they read at run time
 # rather than link is named here.
 
@@ -10,7 +10,17 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(KIV_MAINTAINER "the kiv developers <kiv@example.org>")
 
-install(TARGETS kiv_moni txt2kvz kiv_check kiv_replay RUNTIME DESTINATION bin)
+install(TARGETS kiv_moni txt2kvz kiv_check kiv_replay kiv_publish RUNTIME DESTINATION bin)
+
+# The browser's player that kiv_publish puts into its pages (scripts/build-web.sh lays it beside
+# build/apps/kiv_publish), in the package's shared data where the installed kiv_publish finds
+# it. The soundfont is the one the General MIDI soundfont package installs, linked rather than
+# copied; without it the pages are silent, as the monitor is.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/apps/player/ DESTINATION share/kiv/player
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+        PATTERN soundfont.sf2 EXCLUDE)
+install(CODE "file(CREATE_LINK /usr/share/sounds/sf2/TimGM6mb.sf2
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/kiv/player/soundfont.sf2\" SYMBOLIC)")
 
 # The demo's own files as make_demo writes them: not the monitor's copy beside them (the
 # installed monitor plays the folder it is started in), nor a save or a picture of the screen
@@ -45,7 +55,8 @@ if(HELP2MAN_PROGRAM)
   set(txt2kvz_summary "encode a scenario's script for the handheld")
   set(kiv_check_summary "report the mistakes of a scenario's script")
   set(kiv_replay_summary "play a scenario without a window and picture every screen")
-  foreach(program kiv_moni txt2kvz kiv_check kiv_replay)
+  set(kiv_publish_summary "turn a scenario into one web page that plays it")
+  foreach(program kiv_moni txt2kvz kiv_check kiv_replay kiv_publish)
     set(page ${package_folder}/man/${program}.1)
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${package_folder}/man
@@ -74,8 +85,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Tools for authors of text adventures for a small monochrome handheld:\n"
     "kiv_moni plays a scenario's Shift-JIS script with its BMP pictures and MIDI\n"
     "music in a window that imitates the handheld, txt2kvz encodes the script for\n"
-    "the handheld, kiv_check reports the script's mistakes and kiv_replay pictures\n"
-    "every screen of every branch. A demo scenario is in /usr/share/kiv/demo.")
+    "the handheld, kiv_check reports the script's mistakes, kiv_replay pictures\n"
+    "every screen of every branch and kiv_publish turns a scenario into one web\n"
+    "page that plays it. A demo scenario is in /usr/share/kiv/demo.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KIV_MAINTAINER})

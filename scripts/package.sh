@@ -3,7 +3,8 @@
 # which it configures and brings up to date, building only what the releases hold:
 #   dist/kiv_VERSION_amd64.deb           the Debian package (cpack -G DEB; install it with
 #                                        sudo apt install ./dist/kiv_VERSION_amd64.deb)
-#   dist/kiv-VERSION-windows-x64.zip     the four .exe, README.txt, LICENSE.txt and demo/ with
+#   dist/kiv-VERSION-windows-x64.zip     the five .exe, the browser's player/ beside
+#                                        kiv_publish.exe, README.txt, LICENSE.txt and demo/ with
 #                                        the demo scenario and a kiv_moni.exe to double-click
 # VERSION is the one of project() in CMakeLists.txt.
 set -euo pipefail
@@ -11,7 +12,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 root=$PWD
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-programs=(kiv_moni txt2kvz kiv_check kiv_replay)
+programs=(kiv_moni txt2kvz kiv_check kiv_replay kiv_publish)
+
+# The browser's player that kiv_publish puts into its pages, built with emscripten
+# (build-web/player, and a copy beside build/apps/kiv_publish).
+KIV_JOBS="$jobs" bash scripts/build-web.sh
 
 # The Linux build, as scripts/test.sh configures it; the demo and the manual pages with it.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -44,6 +49,8 @@ sed 's/$/\r/' LICENSE >"$stage/$name/LICENSE.txt"
 # a play of it), with the monitor for Windows in place of the one for Linux.
 cp build/demo/kiv_sce.txt build/demo/*.bmp build/demo/*.mid "$stage/$name/demo/"
 cp "$stage/$name/kiv_moni.exe" "$stage/$name/demo/"
+cp -r build-web/player "$stage/$name/player"
+chmod -x "$stage/$name/player/"*
 (cd "$stage" && cmake -E tar cf "$root/dist/$name.zip" --format=zip "$name")
 
 echo "Made in $root/dist:"

@@ -5,9 +5,10 @@
 # found in the programs, lintian without an error; each program's --version is the package's;
 # kiv_check and kiv_replay on the unpacked demo; txt2kvz and kiv_moni, which have no script
 # beside them in usr/bin, on the demo's folder they are started in, the monitor showing the
-# demo's first screen. The Windows zip, unpacked: its files; under wine kiv_check.exe and the
-# GUI kiv_moni.exe give the package's version on a redirect, and demo/kiv_moni.exe,
-# double-clicked, shows the same first screen.
+# demo's first screen; kiv_publish with the player of share/kiv/player. The Windows zip,
+# unpacked: its files; under wine kiv_check.exe and the GUI kiv_moni.exe give the package's
+# version on a redirect, demo/kiv_moni.exe, double-clicked, shows the same first screen, and
+# kiv_publish.exe with the player beside it writes the very page the Linux one wrote.
 set -euo pipefail
 
 dist=$(realpath "$1")
@@ -22,7 +23,7 @@ work=$(mktemp -d)
 monitor=""
 failures=0
 title='^Orvane Duvix Monitor$'
-programs=(kiv_moni txt2kvz kiv_check kiv_replay)
+programs=(kiv_moni txt2kvz kiv_check kiv_replay kiv_publish)
 
 finish() {
   [ -n "$monitor" ] && kill "$monitor" 2>/dev/null
@@ -65,7 +66,7 @@ for program in "${programs[@]}"; do
   [ "$printed" = "$program $version" ] || fail "$program --version printed \"$printed\", not \"$program $version\""
 done
 for file in doc/kiv/README.md.gz doc/kiv/copyright doc/kiv/changelog.gz kiv/demo/kiv_sce.txt \
-  kiv/demo/title.bmp kiv/demo/theme.mid; do
+  kiv/demo/title.bmp kiv/demo/theme.mid kiv/player/page.html kiv/player/kiv_player.wasm; do
   expect_file "$installed/share/$file"
 done
 [ ! -e "$installed/share/kiv/demo/kiv_moni" ] || fail "the installed demo holds a program"
@@ -100,6 +101,16 @@ else
 fi
 [ ! -e "$installed/bin/kiv_sce.kvz" ] || fail "txt2kvz wrote beside itself"
 
+# kiv_publish in usr/bin finds the player in share/kiv/player; its soundfont is the system's.
+[ -L "$installed/share/kiv/player/soundfont.sf2" ] || fail "the player's soundfont is not a link to the system's"
+mkdir "$work/linux-publish"
+cp -r "$demo" "$work/linux-publish/story"
+"$installed/bin/kiv_publish" "$work/linux-publish/story" >"$work/publish.log" 2>&1 ||
+  fail "kiv_publish on the demo: $(cat "$work/publish.log")"
+page=$work/linux-publish/story/web/index.html
+expect_file "$page"
+grep -q "no soundfont" "$work/publish.log" && fail "kiv_publish made a silent page: $(cat "$work/publish.log")"
+
 start_display
 
 # The monitor in usr/bin, started in the copy of the demo, plays it.
@@ -125,14 +136,15 @@ zip="$dist/kiv-${version}-windows-x64.zip"
 mkdir "$work/unzipped"
 (cd "$work/unzipped" && cmake -E tar xf "$zip")
 unzipped=$work/unzipped/kiv-${version}-windows-x64
-for file in kiv_moni.exe txt2kvz.exe kiv_check.exe kiv_replay.exe README.txt LICENSE.txt \
-  demo/kiv_moni.exe demo/kiv_sce.txt demo/title.bmp demo/theme.mid; do
+for file in kiv_moni.exe txt2kvz.exe kiv_check.exe kiv_replay.exe kiv_publish.exe README.txt \
+  LICENSE.txt player/page.html player/soundfont.sf2 demo/kiv_moni.exe demo/kiv_sce.txt \
+  demo/title.bmp demo/theme.mid; do
   expect_file "$unzipped/$file"
 done
 grep -q $'\r$' "$unzipped/README.txt" || fail "README.txt does not end its lines as Windows does"
 
 # On a redirect: kiv_check.exe is a console program, kiv_moni.exe and txt2kvz.exe are not.
-for program in kiv_check kiv_moni txt2kvz; do
+for program in kiv_check kiv_moni txt2kvz kiv_publish; do
   (cd "$unzipped" && "$wine_run" "$prefix" "./$program.exe" --version >"$work/$program.version" 2>/dev/null) ||
     fail "$program.exe --version: status $?"
   printed=$(tr -d '\r' <"$work/$program.version")
@@ -141,6 +153,19 @@ done
 # No window or box came with them.
 if xdotool search --onlyvisible --name "$title|TXT2KVZ" >/dev/null 2>&1; then
   fail "a window or a box showed for --version"
+fi
+
+# The same scenario under the same folder's name: the page the Linux program wrote, byte for byte.
+mkdir "$work/windows-publish"
+cp -r "$work/linux-publish/story" "$work/windows-publish/story"
+rm -rf "$work/windows-publish/story/web"
+(cd "$unzipped" && "$wine_run" "$prefix" ./kiv_publish.exe "$work/windows-publish/story" >"$work/publish.exe.log" 2>&1) ||
+  fail "kiv_publish.exe on the demo: status $? ($(cat "$work/publish.exe.log"))"
+if [ -f "$work/windows-publish/story/web/index.html" ]; then
+  cmp -s "$work/windows-publish/story/web/index.html" "$page" ||
+    fail "kiv_publish.exe wrote another page than kiv_publish on Linux"
+else
+  fail "kiv_publish.exe wrote no page ($(cat "$work/publish.exe.log"))"
 fi
 
 folder=$unzipped/demo

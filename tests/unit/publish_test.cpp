@@ -9,6 +9,7 @@
 #include "common/utf8_path.h"
 #include "publish/base64.h"
 #include "publish/page_text.h"
+#include "publish/player_folder.h"
 #include "publish/publish_scenario.h"
 #include "temp_folder.h"
 
@@ -143,6 +144,21 @@ TEST(PublishScenario, FailuresSayWhatIsMissingAndLeaveTheOldPage) {
   EXPECT_NE(message_of().find("glyphs.bin"), std::string::npos) << message_of();
   EXPECT_NE(message_of().find("build-web.sh"), std::string::npos) << message_of();
   EXPECT_EQ(scenario.Read("web/index.html"), "old page");
+}
+
+TEST(PublishScenario, ThePlayerIsBesideTheProgramOrInTheInstalledSharedData) {
+  const TempFolder root;
+  const std::filesystem::path bin = root.path() / "usr" / "bin";
+  std::filesystem::create_directories(bin);
+  // Neither: player/ beside the program, where a build puts it, for the failure to name.
+  EXPECT_EQ(publish::PlayerFolder(bin), bin / "player");
+  std::filesystem::create_directories(root.path() / "usr" / "share" / "kiv" / "player");
+  root.Write("usr/share/kiv/player/page.html", "<html>");
+  EXPECT_EQ(publish::PlayerFolder(bin), root.path() / "usr" / "share" / "kiv" / "player");
+  // A player beside the program wins over an installed one.
+  std::filesystem::create_directories(bin / "player");
+  root.Write("usr/bin/player/page.html", "<html>");
+  EXPECT_EQ(publish::PlayerFolder(bin), bin / "player");
 }
 
 }  // namespace
