@@ -15,7 +15,8 @@ set(posix ${CMAKE_CURRENT_LIST_DIR}/../posix)
 string(APPEND CMAKE_CXX_FLAGS " -sDISABLE_EXCEPTION_CATCHING=0")
 
 target_sources(kiv_common PRIVATE ${posix}/command_line_posix.cpp
-               ${posix}/running_program_posix.cpp ${here}/shift_jis_web.cpp)
+               ${posix}/running_program_posix.cpp ${here}/shift_jis_web.cpp
+               ${here}/user_language_web.cpp)
 target_sources(kiv_platform PRIVATE ${posix}/file_kind_posix.cpp ${posix}/file_read_posix.cpp
                ${posix}/file_stamp_posix.cpp ${posix}/file_replace_posix.cpp
                ${here}/glyph_rasteriser_web.cpp)
