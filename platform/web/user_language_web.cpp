@@ -10,7 +10,7 @@ namespace {
 // The browser's first preferred language ("ja", "ja-JP", "en-US"), as a string the caller frees.
 EM_JS(char*, kiv_host_language, (), {
   const name = (typeof navigator != "undefined" && navigator.language) || "";
-  return stringToNewUTF8(name);
+  return allocateUTF8(name);
 });
 
 }  // namespace
