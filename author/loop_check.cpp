@@ -141,7 +141,7 @@ std::vector<LoopFinding> FindLoopsThatNeverWait(const ScriptWalk& walk) {
       const FieldOffset landing = walk.After(*jump.target);
       if (walk.Ended(landing) || walk.Waits(landing)) continue;
       if (component[NodeOf(walk, landing)] != part) continue;
-      loops.push_back({jump.field, jump.label});
+      loops.push_back({jump.field, JumpLabel(walk, jump)});
       reported[part] = true;
       break;
     }

@@ -18,21 +18,22 @@ void MissingLabels::ReportEntry() {
   if (meant) ReportLookAlike(*meant, kEntryLabel, "the monitor's start");
 }
 
-void MissingLabels::Report(const LabelUse& jump) {
-  std::string finding = "label " + Quoted(jump.label) + " is missing (" + jump.role + ")";
+void MissingLabels::Report(const CommandUse& use, const LabelUse& jump) {
+  const std::string label = JumpLabel(walk_, jump);
+  const std::string role = JumpRole(use, jump);
+  std::string finding = "label " + Quoted(label) + " is missing (" + role + ")";
   std::optional<FieldOffset> meant;
-  if (jump.label.size() > 1 && jump.label[1] == '*') {
+  if (label.size() > 1 && label[1] == '*') {
     finding += "; the label is written without its \"*\"";
   } else {
     const PlainForm written = PlainFormOf(walk_.Text(jump.field));
     if (written.Differs()) finding += ": " + HowWritten(written);
-    meant = suggestions().ClosestTo(jump.label);
+    meant = suggestions().ClosestTo(label);
     if (meant) finding += DidYouMean(*meant);
   }
   found_.Error(walk_.Line(jump.field), finding);
   if (meant) {
-    ReportLookAlike(*meant, jump.label,
-                    jump.role + " on line " + std::to_string(walk_.Line(jump.field)));
+    ReportLookAlike(*meant, label, role + " on line " + std::to_string(walk_.Line(jump.field)));
   }
 }
 

@@ -234,7 +234,7 @@ class Checker {
     for (const LabelUse& jump : use.jumps) {
       if (jump.target) continue;
       if (runaway != kNoField && jump.field >= runaway) continue;
-      missing_.Report(jump);
+      missing_.Report(use, jump);
     }
   }
 
@@ -255,6 +255,7 @@ class Checker {
   void CheckLabels() {
     const ScriptWalk& walk = result_.walk;
     for (const LabelPass& pass : walk.labels) {
+      if (!walk.IsRepeatedLabel(pass.field)) continue;
       const std::string_view name = walk.Text(pass.field);
       const std::optional<FieldOffset> first = walk.FindLabel(name);
       if (!first || *first == pass.field) continue;

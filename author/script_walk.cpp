@@ -42,30 +42,24 @@ class Walker {
     FieldOffset region;
   };
 
-  void Junction(FieldOffset field) {
-    if (walk_.junction_[field]) return;
-    walk_.junction_[field] = true;
-    walk_.junctions_.push_back(field);
-  }
+  void Junction(FieldOffset field) { walk_.junction_.Set(field); }
 
   // The loop may go from one field to `field` next: in sequence, or by a jump.
   void LeadsTo(FieldOffset field, bool by_jump) {
     if (by_jump || walk_.led_to_[field]) {
       Junction(field);
     } else {
-      walk_.led_to_[field] = true;
+      walk_.led_to_.Set(field);
     }
   }
 
   // Notes the fields a command read as its arguments.
   void NoteArguments(const CommandUse& use) {
     const auto note = [&](FieldOffset field) {
-      walk_.argument_[field] = true;
+      walk_.argument_.Set(field);
       if (!walk_.MayBeLabel(field)) return;
       const std::string_view text = walk_.Text(field);
-      if (IsLabelField(text) && walk_.index_.Find(text) == field) {
-        walk_.index_.NoteReader(field, use.position);
-      }
+      if (IsLabelField(text)) walk_.index_.NoteReader(field, text, use.position);
     };
     if (use.entry->fields != Fields::MessageText) {
       for (const FieldOffset field : use.arguments) note(field);
@@ -84,7 +78,7 @@ class Walker {
     FieldOffset region = entry.region;
     FieldOffset at = entry.position;
     while (!walk_.Ended(at) && !walk_.met_[at]) {
-      walk_.met_[at] = true;
+      walk_.met_.Set(at);
       const FieldOffset here = at;
       const std::string_view text = walk_.Text(here);
       const CommandEntry* command = scenario::FindCommand(text);
@@ -102,7 +96,7 @@ class Walker {
 
       const CommandUse use = walk_.ReadCommand(here, *command, region);
       NoteArguments(use);
-      if (visit_ && visit_(use)) walk_.waits_[here] = true;
+      if (visit_ && visit_(use)) walk_.waits_.Set(here);
       for (const LabelUse& jump : use.jumps) {
         if (!jump.target) continue;
         const FieldOffset after = walk_.After(*jump.target);
@@ -159,14 +153,10 @@ class CommandReader {
 // Reads the command's fields into `use`; returns whether the loop goes on after them (false
 // after a jump that always happens).
 bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reader) {
-  const auto add_jump = [&](FieldOffset field, std::string caption, std::string role) {
-    LabelUse jump{
-        field, "*" + std::string(walk.Text(field)), std::move(caption), std::move(role), {}};
-    jump.target = walk.FindLabel(jump.label);
-    use.jumps.push_back(std::move(jump));
+  const auto add_jump = [&](FieldOffset field, JumpKind kind, int choice = 0) {
+    use.jumps.push_back({field, kind, std::uint8_t(choice), walk.FindLabelNamed(walk.Text(field))});
   };
   const CommandEntry& command = *use.entry;
-  const std::string_view word = command.word;
   switch (command.fields) {
     case Fields::MessageText:
       while (reader.Read()) {
@@ -182,9 +172,7 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       // The rows the cursor can reach; a menu without choices stands for the label after "//".
       const int rows = std::max(use.menu.count, 1);
       for (int j = 0; j < rows; ++j) {
-        const FieldOffset label_field = use.arguments[std::size_t(2 * j + 1)];
-        std::string caption = use.menu.count == 0 ? std::string() : use.menu.texts[j];
-        add_jump(label_field, std::move(caption), "a choice of /sel");
+        add_jump(use.arguments[std::size_t(2 * j + 1)], JumpKind::Choice, j);
       }
       return false;
     }
@@ -198,16 +186,14 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
     if (!reader.ReadListed()) return false;
     const FieldOffset field = reader.Last();
     if (argument == Argument::Label) {
-      add_jump(field, "", "the jump of " + std::string(word));
+      add_jump(field, JumpKind::Jump);
       always_jumps = true;
     } else if (argument == Argument::BranchLabel) {
       const bool on = branch++ == 0;
       if (walk.Text(field) == "//") {
         falls_through = true;
       } else {
-        const std::string number(walk.Text(use.arguments.front()));
-        add_jump(field, "switch " + number + (on ? " on" : " off"),
-                 std::string("the ") + (on ? "on" : "off") + " branch of " + std::string(word));
+        add_jump(field, on ? JumpKind::OnBranch : JumpKind::OffBranch);
       }
     }
   }
@@ -219,29 +205,28 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
 }  // namespace
 
 ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
-    : script_(std::move(script)),
-      lines_(script_->Text()),
-      index_(
-          [reader = script_.get()](FieldOffset field) { return reader->FieldFrom(field).text; }) {
+    : script_(std::move(script)), lines_(script_->Text()) {
   const std::size_t size = script_->Text().size();
   // One more bit than bytes: the offset just past the script stands for its end.
   if (size >= std::numeric_limits<FieldOffset>::max()) {
     throw ScriptTooLarge("the script is " + std::to_string(size) +
                          " bytes long, and only scripts under 4 GiB can be checked");
   }
-  met_.assign(size + 1, false);
+  met_ = FieldBits(size + 1);
   argument_ = waits_ = led_to_ = junction_ = met_;
   starts_ = FieldStarts(size + 1);
+  starts_.Mark(First());
   for (FieldOffset at = First(); !Ended(at);) {
     const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
     starts_.Mark(field.next);
     if (IsLabelField(field.text)) {
-      index_.Add(at);
+      label_fields_.push_back(at);
     } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
       label_look_alikes_.push_back(at);
     }
     at = FieldOffset(field.next);
   }
+  index_ = LabelIndex(*script_, label_fields_, repeated_labels_);
   init = FindLabel("*init");
 }
 
@@ -249,9 +234,17 @@ ScriptWalk::ScriptWalk() : ScriptWalk(std::make_unique<const scenario::ScriptRea
 
 std::optional<FieldOffset> ScriptWalk::FindLabel(std::string_view label) const {
   if (!IsLabelField(label)) return std::nullopt;
-  const FieldOffset found = index_.Find(label);
+  return FindLabelNamed(label.substr(1));
+}
+
+std::optional<FieldOffset> ScriptWalk::FindLabelNamed(std::string_view name) const {
+  const FieldOffset found = index_.FindNamed(name);
   if (found == kNoField) return std::nullopt;
   return found;
+}
+
+bool ScriptWalk::IsRepeatedLabel(FieldOffset field) const {
+  return std::binary_search(repeated_labels_.begin(), repeated_labels_.end(), field);
 }
 
 std::string_view ScriptWalk::CommandWordOf(FieldOffset first_label_field) const {
@@ -296,23 +289,59 @@ void ScriptWalk::Walk(const CommandVisitor& visit) {
   Walker walker(*this, visit);
   if (init) {
     labels.push_back({*init, kNoField});
-    met_[*init] = true;
+    met_.Set(*init);
     walker.WalkFrom(After(*init), *init);
   }
   // Scenes that nothing reaches yet: from each label field that no command read as an
   // argument, in the order of the script.
-  for (FieldOffset at = First(); !Ended(at); at = After(at)) {
-    if (met_[at] || argument_[at] || !MayBeLabel(at) || !IsLabelField(Text(at))) continue;
+  for (const FieldOffset at : label_fields_) {
+    if (met_[at] || argument_[at]) continue;
     walker.WalkFrom(at, kNoField);
   }
   // And what follows a jump, a menu or "/exit" with no label in front: fields after "*init"
   // that neither a path nor a command has read. Fields in front of "*init" are reached only
   // by a jump, so they are left alone.
-  for (FieldOffset at = init ? After(*init) : First(); !Ended(at); at = After(at)) {
-    if (met_[at] || argument_[at]) continue;
+  for (FieldOffset at = Unread(init ? After(*init) : First()); !Ended(at); at = Unread(at)) {
     walker.WalkFrom(at, kNoField);
   }
-  std::sort(junctions_.begin(), junctions_.end());
+  junction_.ForEach([this](std::size_t at) { junctions_.push_back(FieldOffset(at)); });
+}
+
+FieldOffset ScriptWalk::Unread(FieldOffset from) const {
+  return FieldOffset(starts_.FirstFromSetInNeither(from, met_, argument_));
+}
+
+std::string JumpLabel(const ScriptWalk& walk, const LabelUse& jump) {
+  return "*" + std::string(walk.Text(jump.field));
+}
+
+std::string JumpCaption(const ScriptWalk& walk, const CommandUse& use, const LabelUse& jump) {
+  switch (jump.kind) {
+    case JumpKind::Jump:
+      return {};
+    case JumpKind::Choice:
+      return use.menu.count == 0 ? std::string() : use.menu.texts[jump.choice];
+    case JumpKind::OnBranch:
+    case JumpKind::OffBranch:
+      break;
+  }
+  return "switch " + std::string(walk.Text(use.arguments.front())) +
+         (jump.kind == JumpKind::OnBranch ? " on" : " off");
+}
+
+std::string JumpRole(const CommandUse& use, const LabelUse& jump) {
+  const std::string word(use.entry->word);
+  switch (jump.kind) {
+    case JumpKind::Jump:
+      return "the jump of " + word;
+    case JumpKind::Choice:
+      return "a choice of /sel";
+    case JumpKind::OnBranch:
+      return "the on branch of " + word;
+    case JumpKind::OffBranch:
+      break;
+  }
+  return "the off branch of " + word;
 }
 
 }  // namespace kiv::author
