@@ -1,6 +1,7 @@
 #include "author/label_index.h"
 
 #include <bit>
+#include <algorithm>
 #include <cstring>
 
 namespace kiv::author {
@@ -34,10 +35,8 @@ std::uint64_t HashOf(std::string_view text) {
 
 }  // namespace
 
-LabelIndex::LabelIndex(const scenario::ScriptReader& script,
-                       const std::vector<FieldOffset>& label_fields,
-                       std::vector<FieldOffset>& duplicates)
-    : script_(&script) {
+LabelIndex::LabelIndex(FieldTexts texts, const std::vector<FieldOffset>& label_fields,
+                       std::vector<FieldOffset>& duplicates) {
   // At most half full, so a search ends soon at a free slot, most often at the first slot it
   // looks at: the table of a large script is larger than the cache, and a look at a slot far
   // away is what a search costs.
@@ -46,8 +45,8 @@ LabelIndex::LabelIndex(const scenario::ScriptReader& script,
   slots_.assign(slots, Slot{});
   readers_.assign(slots, kNoField);
   for (const FieldOffset field : label_fields) {
-    const std::string_view name = NameAt(field);
-    Slot& slot = slots_[SlotOf(name)];
+    const std::string_view name = texts(field).substr(1);
+    Slot& slot = slots_[SlotOf(name, texts)];
     if (slot.field != kNoField) {
       duplicates.push_back(field);
       continue;
@@ -57,40 +56,33 @@ LabelIndex::LabelIndex(const scenario::ScriptReader& script,
   }
 }
 
-std::string_view LabelIndex::NameAt(FieldOffset field) const {
-  return script_->FieldFrom(field).text.substr(1);
-}
-
-std::size_t LabelIndex::SlotOf(std::string_view name) const {
+std::size_t LabelIndex::SlotOf(std::string_view name, FieldTexts texts) const {
   const std::uint64_t hash = HashOf(name);
   const auto tag = std::uint32_t(hash);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = std::size_t(hash >> shift_);; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.field == kNoField) return i;
-    if (slot.tag == tag && NameAt(slot.field) == name) return i;
+    // Every field in the table is a label's, its text "*" and then its name.
+    if (slot.tag == tag && texts(slot.field).substr(1) == name) return i;
   }
 }
 
-FieldOffset LabelIndex::FindNamed(std::string_view name) const {
+FieldOffset LabelIndex::FindNamed(std::string_view name, FieldTexts texts) const {
   if (slots_.empty()) return kNoField;
-  return slots_[SlotOf(name)].field;
+  return slots_[SlotOf(name, texts)].field;
 }
 
-FieldOffset LabelIndex::Find(std::string_view label) const {
-  if (label.empty() || label.front() != '*') return kNoField;
-  return FindNamed(label.substr(1));
-}
-
-void LabelIndex::NoteReader(FieldOffset first_field, std::string_view text, FieldOffset command) {
+void LabelIndex::NoteReader(FieldOffset first_field, std::string_view text, FieldOffset command,
+                            FieldTexts texts) {
   if (slots_.empty() || text.empty()) return;
-  const std::size_t i = SlotOf(text.substr(1));
+  const std::size_t i = SlotOf(text.substr(1), texts);
   if (slots_[i].field == first_field && readers_[i] == kNoField) readers_[i] = command;
 }
 
-FieldOffset LabelIndex::ReaderOf(FieldOffset first_field) const {
+FieldOffset LabelIndex::ReaderOf(FieldOffset first_field, FieldTexts texts) const {
   if (slots_.empty()) return kNoField;
-  const std::size_t i = SlotOf(NameAt(first_field));
+  const std::size_t i = SlotOf(texts(first_field).substr(1), texts);
   return slots_[i].field == first_field ? readers_[i] : kNoField;
 }
 

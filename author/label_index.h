@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "author/field_starts.h"
 #include "scenario/script_reader.h"
 
 namespace kiv::author {
@@ -20,24 +21,34 @@ namespace kiv::author {
 using FieldOffset = std::uint32_t;  // where a field starts in the script
 inline constexpr FieldOffset kNoField = UINT32_MAX;
 
+// The text of a field of the script, read up to where the next field starts.
+struct FieldTexts {
+  const scenario::ScriptReader& script;
+  const FieldStarts& starts;
+
+  std::string_view operator()(FieldOffset field) const {
+    return script.FieldText(field, starts.After(field));
+  }
+};
+
 class LabelIndex {
  public:
   LabelIndex() = default;
   // The label fields of `script` (fields whose text begins with "*"), in the order of the
   // script. Of the fields that share a text the first is kept; the others are `duplicates`,
   // in the order of the script.
-  LabelIndex(const scenario::ScriptReader& script, const std::vector<FieldOffset>& label_fields,
+  // The texts are read with `texts`, as with every call below.
+  LabelIndex(FieldTexts texts, const std::vector<FieldOffset>& label_fields,
              std::vector<FieldOffset>& duplicates);
 
-  // The first field of the label text (with its "*"), or kNoField.
-  FieldOffset Find(std::string_view label) const;
   // The first field whose text is "*" and then `name`, or kNoField.
-  FieldOffset FindNamed(std::string_view name) const;
+  FieldOffset FindNamed(std::string_view name, FieldTexts texts) const;
 
   // The command word that reads the first field of a label text as an argument, noted by the
   // walk: the first one to read it is kept. kNoField when none does. `text` is the field's.
-  void NoteReader(FieldOffset first_field, std::string_view text, FieldOffset command);
-  FieldOffset ReaderOf(FieldOffset first_field) const;
+  void NoteReader(FieldOffset first_field, std::string_view text, FieldOffset command,
+                  FieldTexts texts);
+  FieldOffset ReaderOf(FieldOffset first_field, FieldTexts texts) const;
 
   // Calls `visit` with the first field of each label text, in no particular order.
   template <typename Visit>
@@ -56,10 +67,8 @@ class LabelIndex {
   };
 
   // Where the label named `name` (its text without the "*") is, or the free slot for it.
-  std::size_t SlotOf(std::string_view name) const;
-  std::string_view NameAt(FieldOffset field) const;
+  std::size_t SlotOf(std::string_view name, FieldTexts texts) const;
 
-  const scenario::ScriptReader* script_ = nullptr;
   std::vector<Slot> slots_;
   // The reader of each slot's label, apart: a search looks at the slots alone, eight bytes each.
   std::vector<FieldOffset> readers_;

@@ -59,7 +59,7 @@ class Walker {
       walk_.argument_.Set(field);
       if (!walk_.MayBeLabel(field)) return;
       const std::string_view text = walk_.Text(field);
-      if (IsLabelField(text)) walk_.index_.NoteReader(field, text, use.position);
+      if (IsLabelField(text)) walk_.index_.NoteReader(field, text, use.position, walk_.Texts());
     };
     if (use.entry->fields != Fields::MessageText) {
       for (const FieldOffset field : use.arguments) note(field);
@@ -226,7 +226,7 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
     }
     at = FieldOffset(field.next);
   }
-  index_ = LabelIndex(*script_, label_fields_, repeated_labels_);
+  index_ = LabelIndex(Texts(), label_fields_, repeated_labels_);
   init = FindLabel("*init");
 }
 
@@ -238,7 +238,7 @@ std::optional<FieldOffset> ScriptWalk::FindLabel(std::string_view label) const {
 }
 
 std::optional<FieldOffset> ScriptWalk::FindLabelNamed(std::string_view name) const {
-  const FieldOffset found = index_.FindNamed(name);
+  const FieldOffset found = index_.FindNamed(name, Texts());
   if (found == kNoField) return std::nullopt;
   return found;
 }
@@ -248,7 +248,7 @@ bool ScriptWalk::IsRepeatedLabel(FieldOffset field) const {
 }
 
 std::string_view ScriptWalk::CommandWordOf(FieldOffset first_label_field) const {
-  const FieldOffset reader = index_.ReaderOf(first_label_field);
+  const FieldOffset reader = index_.ReaderOf(first_label_field, Texts());
   if (reader == kNoField) return {};
   return Text(reader);
 }

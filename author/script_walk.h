@@ -102,9 +102,7 @@ class ScriptWalk {
   // The fields.
   FieldOffset First() const { return 0; }
   bool Ended(FieldOffset field) const { return script_->EndsAt(field); }
-  std::string_view Text(FieldOffset field) const {
-    return script_->FieldText(field, starts_.After(field));
-  }
+  std::string_view Text(FieldOffset field) const { return Texts()(field); }
   FieldOffset After(FieldOffset field) const { return FieldOffset(starts_.After(field)); }
   int Line(FieldOffset field) const { return lines_.LineOf(field); }
   std::string_view Script() const { return script_->Text(); }
@@ -164,6 +162,7 @@ class ScriptWalk {
   std::vector<FieldOffset> junctions_;
   std::vector<FieldOffset> label_look_alikes_;
 
+  FieldTexts Texts() const { return {*script_, starts_}; }
   // The first field at or after `from` that neither a path nor a command has read.
   FieldOffset Unread(FieldOffset from) const;
 };
