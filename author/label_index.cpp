@@ -43,7 +43,6 @@ LabelIndex::LabelIndex(FieldTexts texts, const std::vector<FieldOffset>& label_f
   const std::size_t slots = std::bit_ceil(std::max<std::size_t>(64, 2 * label_fields.size()));
   shift_ = 64 - unsigned(std::countr_zero(slots));
   slots_.assign(slots, Slot{});
-  readers_.assign(slots, kNoField);
   for (const FieldOffset field : label_fields) {
     const std::string_view name = texts(field).substr(1);
     Slot& slot = slots_[SlotOf(name, texts)];
@@ -77,13 +76,14 @@ void LabelIndex::NoteReader(FieldOffset first_field, std::string_view text, Fiel
                             FieldTexts texts) {
   if (slots_.empty() || text.empty()) return;
   const std::size_t i = SlotOf(text.substr(1), texts);
-  if (slots_[i].field == first_field && readers_[i] == kNoField) readers_[i] = command;
+  Slot& slot = slots_[i];
+  if (slot.field == first_field && slot.reader == kNoField) slot.reader = command;
 }
 
 FieldOffset LabelIndex::ReaderOf(FieldOffset first_field, FieldTexts texts) const {
   if (slots_.empty()) return kNoField;
   const std::size_t i = SlotOf(texts(first_field).substr(1), texts);
-  return slots_[i].field == first_field ? readers_[i] : kNoField;
+  return slots_[i].field == first_field ? slots_[i].reader : kNoField;
 }
 
 }  // namespace kiv::author

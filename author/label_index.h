@@ -64,14 +64,15 @@ class LabelIndex {
     // Apart from the bits that chose the slot: the slots looked at on the way are told apart
     // by it, without reading their field from the script.
     std::uint32_t tag = 0;
+    // The first command to read the label as an argument, in the same slot: a menu reads the
+    // label after its "//" just after looking it up, and finds the slot still in the cache.
+    FieldOffset reader = kNoField;
   };
 
   // Where the label named `name` (its text without the "*") is, or the free slot for it.
   std::size_t SlotOf(std::string_view name, FieldTexts texts) const;
 
   std::vector<Slot> slots_;
-  // The reader of each slot's label, apart: a search looks at the slots alone, eight bytes each.
-  std::vector<FieldOffset> readers_;
   unsigned shift_ = 64;  // the slot is the hash's top bits
 };
 

@@ -28,7 +28,7 @@ void ReportRunawayMessage(const ScriptWalk& walk, const CommandUse& message, Fie
 FieldOffset CheckRunawayMenu(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {
   // The fields the menu takes as its choices: the pairs before its "//". The field after "//"
   // is any field by the menu's rule, and a menu that always jumps never runs what it holds.
-  const std::size_t used = std::size_t(2 * menu.menu.count);
+  const std::size_t used = std::size_t(2 * menu.choices);
   for (std::size_t k = 0; k < used && k < menu.arguments.size(); ++k) {
     const FieldOffset field = menu.arguments[k];
     if (scenario::FindCommand(walk.Text(field)) == nullptr) continue;

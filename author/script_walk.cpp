@@ -164,13 +164,15 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       }
       return true;
     case Fields::MenuChoices: {
-      use.menu = scenario::ReadMenuChoices([&]() -> std::string_view {
-        if (!reader.ReadListed()) return {};
-        return walk.Text(reader.Last());
-      });
+      use.choices = scenario::ReadMenuPairs(
+          [&]() -> std::string_view {
+            if (!reader.ReadListed()) return {};
+            return walk.Text(reader.Last());
+          },
+          [](int, std::string_view, std::string_view) {});
       if (use.ran_out) return false;
       // The rows the cursor can reach; a menu without choices stands for the label after "//".
-      const int rows = std::max(use.menu.count, 1);
+      const int rows = std::max(use.choices, 1);
       for (int j = 0; j < rows; ++j) {
         add_jump(use.arguments[std::size_t(2 * j + 1)], JumpKind::Choice, j);
       }
@@ -320,7 +322,8 @@ std::string JumpCaption(const ScriptWalk& walk, const CommandUse& use, const Lab
     case JumpKind::Jump:
       return {};
     case JumpKind::Choice:
-      return use.menu.count == 0 ? std::string() : use.menu.texts[jump.choice];
+      if (use.choices == 0) return {};
+      return std::string(walk.Text(use.arguments[std::size_t(2 * jump.choice)]));
     case JumpKind::OnBranch:
     case JumpKind::OffBranch:
       break;
