@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace kiv::author {
@@ -23,6 +24,13 @@ class FieldBits {
   explicit FieldBits(std::size_t end) : words_(end / 64 + 1, 0) {}
 
   void Set(std::size_t offset) { words_[offset / 64] |= Bit(offset); }
+  void Clear(std::size_t offset) { words_[offset / 64] &= ~Bit(offset); }
+  // Clears every offset after `offset`.
+  void ClearAfter(std::size_t offset) {
+    std::size_t word = offset / 64;
+    words_[word] &= ~(~std::uint64_t(1) << (offset % 64));
+    for (++word; word < words_.size(); ++word) words_[word] = 0;
+  }
   bool Test(std::size_t offset) const { return (words_[offset / 64] & Bit(offset)) != 0; }
   bool operator[](std::size_t offset) const { return Test(offset); }
 
@@ -51,6 +59,12 @@ class FieldStarts {
   explicit FieldStarts(std::size_t end) : bits_(end), end_(end) {}
 
   void Mark(std::size_t offset) { bits_.Set(offset); }
+  void Unmark(std::size_t offset) { bits_.Clear(offset); }
+  void UnmarkAfter(std::size_t offset) { bits_.ClearAfter(offset); }
+  // Marks the offset after each comma, LF, and CR with no LF after it: where the field after
+  // an unquoted field starts. A quoted field may hold commas, and its false starts are
+  // unmarked by whoever reads it.
+  void MarkAfterFieldEnds(std::string_view text);
 
   // The first marked offset after `offset`; `end` when none is.
   std::size_t After(std::size_t offset) const {

@@ -1,7 +1,7 @@
 #include "author/label_index.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace kiv::author {

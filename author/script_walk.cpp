@@ -218,16 +218,37 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
   argument_ = waits_ = led_to_ = junction_ = met_;
   starts_ = FieldStarts(size + 1);
   starts_.Mark(First());
-  for (FieldOffset at = First(); !Ended(at);) {
-    const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
-    starts_.Mark(field.next);
-    if (IsLabelField(field.text)) {
+  starts_.Mark(size);  // where a last field with no line end after it ends
+  const std::string_view text = script_->Text();
+  starts_.MarkAfterFieldEnds(text);
+  FieldOffset at = First();
+  while (!Ended(at)) {
+    std::size_t first = at;  // the field's first byte after its blanks
+    while (first < size && (text[first] == ' ' || text[first] == '	')) ++first;
+    const char lead = first < size ? text[first] : '\0';
+    FieldOffset next = FieldOffset(starts_.After(at));
+    // Most fields are told by their first byte: a label's is "*", and a look-alike of one
+    // begins with a full-width character's lead byte. A quoted field is read by the reader,
+    // and its commas are no field's end.
+    if (lead == '*') {
       label_fields_.push_back(at);
-    } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
-      label_look_alikes_.push_back(at);
+    } else if (lead == '"' || lead == '\x81') {
+      const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
+      for (FieldOffset inside = next; inside < field.next;
+           inside = FieldOffset(starts_.After(inside))) {
+        starts_.Unmark(inside);
+      }
+      next = FieldOffset(field.next);
+      if (IsLabelField(field.text)) {
+        label_fields_.push_back(at);
+      } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
+        label_look_alikes_.push_back(at);
+      }
     }
-    at = FieldOffset(field.next);
+    at = next;
   }
+  // Past the last field only blanks and line ends stand: no field starts there.
+  starts_.UnmarkAfter(at);
   index_ = LabelIndex(Texts(), label_fields_, repeated_labels_);
   init = FindLabel("*init");
 }

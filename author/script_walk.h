@@ -63,9 +63,9 @@ struct CommandUse {
   ShortList<FieldOffset, kMostArgumentFields> arguments;
   FieldOffset first_argument = kNoField;
   FieldOffset last_argument = kNoField;
-  FieldOffset after = kNoField;   // the field after the last one read
-  bool ran_out = false;           // the script ended before the command had its fields
-  bool goes_on = false;           // the loop goes on at `after`
+  FieldOffset after = kNoField;  // the field after the last one read
+  bool ran_out = false;          // the script ended before the command had its fields
+  bool goes_on = false;          // the loop goes on at `after`
   int choices = 0;  // "/sel": how many choices the menu shows, its texts `arguments[2 * j]`
   ShortList<LabelUse, scenario::kMaxChoices> jumps;  // the labels it may jump to
   FieldOffset region = kNoField;  // the label field it stands under; kNoField for none
