@@ -38,28 +38,32 @@ std::uint64_t HashOf(std::string_view text) {
 LabelIndex::LabelIndex(FieldTexts texts, const std::vector<FieldOffset>& label_fields,
                        std::vector<FieldOffset>& duplicates) {
   // At most half full, so a search ends soon at a free slot, most often at the first slot it
-  // looks at: the table of a large script is larger than the cache, and a look at a slot far
-  // away is what a search costs.
+  // looks at.
   const std::size_t slots = std::bit_ceil(std::max<std::size_t>(64, 2 * label_fields.size()));
   shift_ = 64 - unsigned(std::countr_zero(slots));
   slots_.assign(slots, Slot{});
-  for (const FieldOffset field : label_fields) {
-    const std::string_view name = texts(field).substr(1);
-    Slot& slot = slots_[SlotOf(name, texts)];
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(label_fields.size());
+  for (const FieldOffset field : label_fields) hashes.push_back(HashOf(texts(field).substr(1)));
+  // The slots of the labels this far ahead are asked for while this one is filled in.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t k = 0; k < label_fields.size(); ++k) {
+    if (k + kAhead < hashes.size()) __builtin_prefetch(&slots_[HomeOf(hashes[k + kAhead])]);
+    const FieldOffset field = label_fields[k];
+    Slot& slot = slots_[SlotOf(texts(field).substr(1), hashes[k], texts)];
     if (slot.field != kNoField) {
       duplicates.push_back(field);
       continue;
     }
     slot.field = field;
-    slot.tag = std::uint32_t(HashOf(name));
+    slot.tag = std::uint32_t(hashes[k]);
   }
 }
 
-std::size_t LabelIndex::SlotOf(std::string_view name, FieldTexts texts) const {
-  const std::uint64_t hash = HashOf(name);
+std::size_t LabelIndex::SlotOf(std::string_view name, std::uint64_t hash, FieldTexts texts) const {
   const auto tag = std::uint32_t(hash);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = std::size_t(hash >> shift_);; i = (i + 1) & mask) {
+  for (std::size_t i = HomeOf(hash);; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.field == kNoField) return i;
     // Every field in the table is a label's, its text "*" and then its name.
@@ -69,21 +73,11 @@ std::size_t LabelIndex::SlotOf(std::string_view name, FieldTexts texts) const {
 
 FieldOffset LabelIndex::FindNamed(std::string_view name, FieldTexts texts) const {
   if (slots_.empty()) return kNoField;
-  return slots_[SlotOf(name, texts)].field;
+  return slots_[SlotOf(name, HashOf(name), texts)].field;
 }
 
-void LabelIndex::NoteReader(FieldOffset first_field, std::string_view text, FieldOffset command,
-                            FieldTexts texts) {
-  if (slots_.empty() || text.empty()) return;
-  const std::size_t i = SlotOf(text.substr(1), texts);
-  Slot& slot = slots_[i];
-  if (slot.field == first_field && slot.reader == kNoField) slot.reader = command;
-}
-
-FieldOffset LabelIndex::ReaderOf(FieldOffset first_field, FieldTexts texts) const {
-  if (slots_.empty()) return kNoField;
-  const std::size_t i = SlotOf(texts(first_field).substr(1), texts);
-  return slots_[i].field == first_field ? slots_[i].reader : kNoField;
+void LabelIndex::Prefetch(std::string_view name) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[HomeOf(HashOf(name))]);
 }
 
 }  // namespace kiv::author

@@ -1,13 +1,15 @@
 #pragma once
 
 // The first field of each label text, as JumpToLabel finds it, in an open-addressed table of
-// offsets: a label costs three 32-bit numbers (its field, its hash, the command that reads it)
-// and part of a free slot, and its text stays in the script.
+// offsets: a label costs two 32-bit numbers (its field and its hash) and a free slot or more,
+// and its text stays in the script.
 //
 // A label is hashed without its "*", so the field of a jump ("forest" for "*forest") is looked
 // up as it stands in the script, with no text put together for it. The table is made once,
 // at its full size, from every label field of the script; a jump then costs a hash and, most
-// often, one look at one slot.
+// often, one look at one slot. The table of a large script is larger than the cache, so that
+// look is what a search costs: the table is filled with the slots of labels further on
+// already on their way, and a menu asks for the slots of all its choices before it looks.
 
 #include <cstdint>
 #include <string_view>
@@ -43,12 +45,8 @@ class LabelIndex {
 
   // The first field whose text is "*" and then `name`, or kNoField.
   FieldOffset FindNamed(std::string_view name, FieldTexts texts) const;
-
-  // The command word that reads the first field of a label text as an argument, noted by the
-  // walk: the first one to read it is kept. kNoField when none does. `text` is the field's.
-  void NoteReader(FieldOffset first_field, std::string_view text, FieldOffset command,
-                  FieldTexts texts);
-  FieldOffset ReaderOf(FieldOffset first_field, FieldTexts texts) const;
+  // Starts bringing the slot of `name` into the cache, for a FindNamed soon after.
+  void Prefetch(std::string_view name) const;
 
   // Calls `visit` with the first field of each label text, in no particular order.
   template <typename Visit>
@@ -64,13 +62,12 @@ class LabelIndex {
     // Apart from the bits that chose the slot: the slots looked at on the way are told apart
     // by it, without reading their field from the script.
     std::uint32_t tag = 0;
-    // The first command to read the label as an argument, in the same slot: a menu reads the
-    // label after its "//" just after looking it up, and finds the slot still in the cache.
-    FieldOffset reader = kNoField;
   };
 
-  // Where the label named `name` (its text without the "*") is, or the free slot for it.
-  std::size_t SlotOf(std::string_view name, FieldTexts texts) const;
+  // Where the label named `name` (its text without the "*"; `hash` its hash) is, or the free
+  // slot for it.
+  std::size_t SlotOf(std::string_view name, std::uint64_t hash, FieldTexts texts) const;
+  std::size_t HomeOf(std::uint64_t hash) const { return std::size_t(hash >> shift_); }
 
   std::vector<Slot> slots_;
   unsigned shift_ = 64;  // the slot is the hash's top bits

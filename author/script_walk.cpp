@@ -57,9 +57,12 @@ class Walker {
   void NoteArguments(const CommandUse& use) {
     const auto note = [&](FieldOffset field) {
       walk_.argument_.Set(field);
-      if (!walk_.MayBeLabel(field)) return;
-      const std::string_view text = walk_.Text(field);
-      if (IsLabelField(text)) walk_.index_.NoteReader(field, text, use.position, walk_.Texts());
+      if (walk_.repeated_firsts_.empty()) return;
+      const auto& firsts = walk_.repeated_firsts_;
+      const auto found = std::lower_bound(firsts.begin(), firsts.end(), field);
+      if (found == firsts.end() || *found != field) return;
+      FieldOffset& reader = walk_.readers_[std::size_t(found - firsts.begin())];
+      if (reader == kNoField) reader = use.position;
     };
     if (use.entry->fields != Fields::MessageText) {
       for (const FieldOffset field : use.arguments) note(field);
@@ -173,6 +176,10 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       if (use.ran_out) return false;
       // The rows the cursor can reach; a menu without choices stands for the label after "//".
       const int rows = std::max(use.choices, 1);
+      // The choices' labels are asked for together: most lead to different scenes.
+      for (int j = 0; j < rows; ++j) {
+        walk.PrefetchLabelNamed(walk.Text(use.arguments[std::size_t(2 * j + 1)]));
+      }
       for (int j = 0; j < rows; ++j) {
         add_jump(use.arguments[std::size_t(2 * j + 1)], JumpKind::Choice, j);
       }
@@ -250,6 +257,13 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
   // Past the last field only blanks and line ends stand: no field starts there.
   starts_.UnmarkAfter(at);
   index_ = LabelIndex(Texts(), label_fields_, repeated_labels_);
+  for (const FieldOffset field : repeated_labels_) {
+    repeated_firsts_.push_back(*FindLabel(Text(field)));
+  }
+  std::sort(repeated_firsts_.begin(), repeated_firsts_.end());
+  repeated_firsts_.erase(std::unique(repeated_firsts_.begin(), repeated_firsts_.end()),
+                         repeated_firsts_.end());
+  readers_.assign(repeated_firsts_.size(), kNoField);
   init = FindLabel("*init");
 }
 
@@ -271,7 +285,10 @@ bool ScriptWalk::IsRepeatedLabel(FieldOffset field) const {
 }
 
 std::string_view ScriptWalk::CommandWordOf(FieldOffset first_label_field) const {
-  const FieldOffset reader = index_.ReaderOf(first_label_field, Texts());
+  const auto found =
+      std::lower_bound(repeated_firsts_.begin(), repeated_firsts_.end(), first_label_field);
+  if (found == repeated_firsts_.end() || *found != first_label_field) return {};
+  const FieldOffset reader = readers_[std::size_t(found - repeated_firsts_.begin())];
   if (reader == kNoField) return {};
   return Text(reader);
 }

@@ -111,9 +111,11 @@ class ScriptWalk {
   std::optional<FieldOffset> FindLabel(std::string_view label) const;
   // The same for the label that a jump's field names: the field's text with "*" in front.
   std::optional<FieldOffset> FindLabelNamed(std::string_view name) const;
-  // The command word that reads the first field of a label text as an argument; empty for a
-  // field no command reads.
+  // The command word that first reads the first field of a label text that stands more than
+  // once as an argument; empty for a field no command reads.
   std::string_view CommandWordOf(FieldOffset first_label_field) const;
+  // Starts bringing where the label of a jump's field is kept into the cache.
+  void PrefetchLabelNamed(std::string_view name) const { index_.Prefetch(name); }
   // Calls `visit` with the first field of each label text, in no particular order.
   template <typename Visit>
   void ForEachLabel(Visit&& visit) const {
@@ -157,6 +159,10 @@ class ScriptWalk {
   LabelIndex index_;
   std::vector<FieldOffset> label_fields_;     // every field whose text begins with "*"
   std::vector<FieldOffset> repeated_labels_;  // those whose text an earlier one has
+  // The first fields of the texts of those, in the order of the script, and the command that
+  // first read each as an argument (kNoField while none has): a label that stands twice is
+  // told with the command that reads it.
+  std::vector<FieldOffset> repeated_firsts_, readers_;
   FieldBits met_, argument_, waits_;
   FieldBits led_to_, junction_;  // led to in sequence once; a junction
   std::vector<FieldOffset> junctions_;
