@@ -7,15 +7,6 @@
 
 namespace kiv::author {
 
-FieldOffset FirstCommandWordIn(const ScriptWalk& walk, const CommandUse& message) {
-  if (message.first_argument == kNoField) return kNoField;
-  for (FieldOffset field = message.first_argument; field != message.last_argument;
-       field = walk.After(field)) {
-    if (scenario::FindCommand(walk.Text(field)) != nullptr) return field;
-  }
-  return kNoField;
-}
-
 void ReportRunawayMessage(const ScriptWalk& walk, const CommandUse& message, FieldOffset runaway,
                           Diagnostics& found) {
   found.Error(walk.Line(message.position),
@@ -31,7 +22,7 @@ FieldOffset CheckRunawayMenu(const ScriptWalk& walk, const CommandUse& menu, Dia
   const std::size_t used = std::size_t(2 * menu.choices);
   for (std::size_t k = 0; k < used && k < menu.arguments.size(); ++k) {
     const FieldOffset field = menu.arguments[k];
-    if (scenario::FindCommand(walk.Text(field)) == nullptr) continue;
+    if (scenario::FindCommand(menu.texts[k]) == nullptr) continue;
     const std::string role = std::string(k % 2 == 0 ? "the text" : "the label") + " of choice " +
                              std::to_string(k / 2 + 1);
     found.Error(walk.Line(menu.position),

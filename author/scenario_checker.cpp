@@ -90,7 +90,7 @@ class Checker {
     bool waits = false;
     switch (use.entry->fields) {
       case Fields::MessageText: {
-        const FieldOffset runaway = use.ran_out ? kNoField : FirstCommandWordIn(walk, use);
+        const FieldOffset runaway = use.first_command_word;
         if (runaway == kNoField) {
           waits = CheckMessageText(walk, use, found_);
         } else {
@@ -129,7 +129,7 @@ class Checker {
                                                " still needs its " + Describe(arguments[k]));
         break;
       }
-      waits = CheckArgument(use, arguments[k], use.arguments[k]) || waits;
+      waits = CheckArgument(use, arguments[k], k) || waits;
     }
     CheckJumps(use);
     return waits;
@@ -157,8 +157,8 @@ class Checker {
 
   // The number of a field, or nothing when it does not fit its width (the monitor stops).
   template <typename Integer>
-  std::optional<Integer> Number(const CommandUse& use, FieldOffset field, bool wide) {
-    const std::string_view text = walk().Text(field);
+  std::optional<Integer> Number(const CommandUse& use, FieldOffset field, std::string_view text,
+                                bool wide) {
     if (!scenario::StartsWithNumber(text)) {
       std::string finding = Quoted(text) + " is no number and counts as 0 (" + Word(use) + ")";
       const PlainForm plain = PlainFormOf(text);
@@ -179,10 +179,12 @@ class Checker {
   }
 
   // Checks one argument; returns whether it makes the command wait.
-  bool CheckArgument(const CommandUse& use, Argument argument, FieldOffset field) {
+  bool CheckArgument(const CommandUse& use, Argument argument, std::size_t k) {
+    const FieldOffset field = use.arguments[k];
+    const std::string_view text = use.texts[k];
     switch (argument) {
       case Argument::SwitchNumber: {
-        const auto number = Number<std::int32_t>(use, field, false);
+        const auto number = Number<std::int32_t>(use, field, text, false);
         if (!number) return true;
         if (*number < 0 || *number > 127) {
           found_.Error(LineOf(field), "switch number " + std::to_string(*number) +
@@ -198,11 +200,11 @@ class Checker {
         return false;
       }
       case Argument::Milliseconds: {
-        const auto number = Number<std::int32_t>(use, field, true);
+        const auto number = Number<std::int32_t>(use, field, text, true);
         return !number || *number > 0;
       }
       case Argument::Colour: {
-        const auto number = Number<std::int32_t>(use, field, false);
+        const auto number = Number<std::int32_t>(use, field, text, false);
         if (number && (*number < 0 || *number > 3)) {
           found_.Warning(LineOf(field), "colour " + std::to_string(*number) +
                                             " is outside 0-3 and is taken as 0, white (/fill)");
@@ -210,10 +212,10 @@ class Checker {
         return false;
       }
       case Argument::PictureName:
-        Report(field, media_.Picture(std::string(walk().Text(field))));
+        Report(field, media_.Picture(std::string(text)));
         return false;
       case Argument::MusicName:
-        Report(field, media_.Music(std::string(walk().Text(field))));
+        Report(field, media_.Music(std::string(text)));
         return false;
       case Argument::Label:
       case Argument::BranchLabel:

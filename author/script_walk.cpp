@@ -83,10 +83,11 @@ class Walker {
     while (!walk_.Ended(at) && !walk_.met_[at]) {
       walk_.met_.Set(at);
       const FieldOffset here = at;
-      const std::string_view text = walk_.Text(here);
+      const FieldOffset next = walk_.After(here);
+      const std::string_view text = walk_.Text(here, next);
       const CommandEntry* command = scenario::FindCommand(text);
       if (command == nullptr) {
-        at = walk_.After(here);
+        at = next;
         if (IsLabelField(text)) {
           walk_.labels.push_back({here, region});
           region = here;
@@ -141,9 +142,11 @@ class CommandReader {
   bool ReadListed() {
     if (!Read()) return false;
     use_.arguments.push_back(last_);
+    use_.texts.push_back(LastText());
     return true;
   }
   FieldOffset Last() const { return last_; }
+  std::string_view LastText() const { return walk_.Text(last_, at_); }
   FieldOffset At() const { return at_; }
 
  private:
@@ -156,21 +159,28 @@ class CommandReader {
 // Reads the command's fields into `use`; returns whether the loop goes on after them (false
 // after a jump that always happens).
 bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reader) {
-  const auto add_jump = [&](FieldOffset field, JumpKind kind, int choice = 0) {
-    use.jumps.push_back({field, kind, std::uint8_t(choice), walk.FindLabelNamed(walk.Text(field))});
+  const auto add_jump = [&](FieldOffset field, std::string_view text, JumpKind kind,
+                            int choice = 0) {
+    use.jumps.push_back({field, kind, std::uint8_t(choice), walk.FindLabelNamed(text)});
   };
   const CommandEntry& command = *use.entry;
   switch (command.fields) {
     case Fields::MessageText:
       while (reader.Read()) {
-        if (walk.Text(reader.Last()) == "//") break;
+        const std::string_view text = reader.LastText();
+        if (text == "//") break;
+        if (use.first_command_word == kNoField && scenario::FindCommand(text) != nullptr) {
+          use.first_command_word = reader.Last();
+        }
       }
+      // Only fields before the "//" count; a message the script ends inside has none.
+      if (use.ran_out) use.first_command_word = kNoField;
       return true;
     case Fields::MenuChoices: {
       use.choices = scenario::ReadMenuPairs(
           [&]() -> std::string_view {
             if (!reader.ReadListed()) return {};
-            return walk.Text(reader.Last());
+            return reader.LastText();
           },
           [](int, std::string_view, std::string_view) {});
       if (use.ran_out) return false;
@@ -178,10 +188,11 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
       const int rows = std::max(use.choices, 1);
       // The choices' labels are asked for together: most lead to different scenes.
       for (int j = 0; j < rows; ++j) {
-        walk.PrefetchLabelNamed(walk.Text(use.arguments[std::size_t(2 * j + 1)]));
+        walk.PrefetchLabelNamed(use.texts[std::size_t(2 * j + 1)]);
       }
       for (int j = 0; j < rows; ++j) {
-        add_jump(use.arguments[std::size_t(2 * j + 1)], JumpKind::Choice, j);
+        const auto label = std::size_t(2 * j + 1);
+        add_jump(use.arguments[label], use.texts[label], JumpKind::Choice, j);
       }
       return false;
     }
@@ -194,15 +205,16 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
   for (const Argument argument : command.Arguments()) {
     if (!reader.ReadListed()) return false;
     const FieldOffset field = reader.Last();
+    const std::string_view text = reader.LastText();
     if (argument == Argument::Label) {
-      add_jump(field, JumpKind::Jump);
+      add_jump(field, text, JumpKind::Jump);
       always_jumps = true;
     } else if (argument == Argument::BranchLabel) {
       const bool on = branch++ == 0;
-      if (walk.Text(field) == "//") {
+      if (text == "//") {
         falls_through = true;
       } else {
-        add_jump(field, on ? JumpKind::OnBranch : JumpKind::OffBranch);
+        add_jump(field, text, on ? JumpKind::OnBranch : JumpKind::OffBranch);
       }
     }
   }

@@ -61,12 +61,16 @@ struct CommandUse {
   // message's text fields are not listed: they run from `first_argument` up to
   // `last_argument`, its closing "//" (included when the script ended inside the message).
   ShortList<FieldOffset, kMostArgumentFields> arguments;
+  ShortList<std::string_view, kMostArgumentFields> texts;  // the text of each of `arguments`
   FieldOffset first_argument = kNoField;
   FieldOffset last_argument = kNoField;
   FieldOffset after = kNoField;  // the field after the last one read
   bool ran_out = false;          // the script ended before the command had its fields
   bool goes_on = false;          // the loop goes on at `after`
   int choices = 0;  // "/sel": how many choices the menu shows, its texts `arguments[2 * j]`
+  // "/msg": the first of its text fields before its "//" that is a command word; kNoField
+  // when none is, or when the script ended inside the message.
+  FieldOffset first_command_word = kNoField;
   ShortList<LabelUse, scenario::kMaxChoices> jumps;  // the labels it may jump to
   FieldOffset region = kNoField;  // the label field it stands under; kNoField for none
 };
@@ -103,6 +107,10 @@ class ScriptWalk {
   FieldOffset First() const { return 0; }
   bool Ended(FieldOffset field) const { return script_->EndsAt(field); }
   std::string_view Text(FieldOffset field) const { return Texts()(field); }
+  // The same when where the next field starts (After(field)) is known already.
+  std::string_view Text(FieldOffset field, FieldOffset next) const {
+    return script_->FieldText(field, next);
+  }
   FieldOffset After(FieldOffset field) const { return FieldOffset(starts_.After(field)); }
   int Line(FieldOffset field) const { return lines_.LineOf(field); }
   std::string_view Script() const { return script_->Text(); }
