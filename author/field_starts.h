@@ -44,6 +44,22 @@ class FieldBits {
     }
   }
 
+  // How many offsets before `offset` are set, with `before` the counts before each word (as
+  // CountsBeforeWords gives them).
+  std::size_t CountBefore(std::size_t offset, const std::vector<std::uint32_t>& before) const {
+    const std::uint64_t below = Bit(offset) - 1;
+    return before[offset / 64] + std::size_t(std::popcount(words_[offset / 64] & below));
+  }
+  std::vector<std::uint32_t> CountsBeforeWords() const {
+    std::vector<std::uint32_t> before(words_.size());
+    std::uint32_t count = 0;
+    for (std::size_t k = 0; k < words_.size(); ++k) {
+      before[k] = count;
+      count += std::uint32_t(std::popcount(words_[k]));
+    }
+    return before;
+  }
+
   std::size_t WordCount() const { return words_.size(); }
   std::uint64_t Word(std::size_t k) const { return words_[k]; }
 

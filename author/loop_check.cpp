@@ -22,9 +22,7 @@ struct RunGraph {
 };
 
 Node NodeOf(const ScriptWalk& walk, FieldOffset junction) {
-  const auto& junctions = walk.Junctions();
-  const auto found = std::lower_bound(junctions.begin(), junctions.end(), junction);
-  return Node(found - junctions.begin());
+  return Node(walk.JunctionsBefore(junction));
 }
 
 // The field waits, or ends every path through it: "*init" is met before the walk starts and

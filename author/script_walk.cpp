@@ -357,6 +357,7 @@ void ScriptWalk::Walk(const CommandVisitor& visit) {
     walker.WalkFrom(at, kNoField);
   }
   junction_.ForEach([this](std::size_t at) { junctions_.push_back(FieldOffset(at)); });
+  junctions_before_word_ = junction_.CountsBeforeWords();
 }
 
 FieldOffset ScriptWalk::Unread(FieldOffset from) const {

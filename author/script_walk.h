@@ -157,6 +157,10 @@ class ScriptWalk {
   // straight on. In the order of the script.
   const std::vector<FieldOffset>& Junctions() const { return junctions_; }
   bool IsJunction(FieldOffset field) const { return junction_[field]; }
+  // How many junctions stand before `field`: a junction's place in Junctions().
+  std::size_t JunctionsBefore(FieldOffset field) const {
+    return junction_.CountBefore(field, junctions_before_word_);
+  }
 
  private:
   friend class Walker;
@@ -174,6 +178,7 @@ class ScriptWalk {
   FieldBits met_, argument_, waits_;
   FieldBits led_to_, junction_;  // led to in sequence once; a junction
   std::vector<FieldOffset> junctions_;
+  std::vector<std::uint32_t> junctions_before_word_;
   std::vector<FieldOffset> label_look_alikes_;
 
   FieldTexts Texts() const { return {*script_, starts_}; }

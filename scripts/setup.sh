@@ -19,6 +19,8 @@ packages=(
   time python3
   # kiv_check --graph's map rendered with dot (a test renders it)
   graphviz
+  # bench/checker_speed.sh: instructions counted by callgrind, the same whatever else runs
+  valgrind
   # end-to-end tests of the real window
   xvfb xdotool x11-utils libx11-dev
   # the X core fonts that message boxes are drawn with
