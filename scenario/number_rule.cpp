@@ -134,7 +134,10 @@ std::optional<double> NumberInPlace(std::string_view field) {
   // here as from_chars would read them, for the switch numbers and times most fields hold.
   if (end == i && fraction_digits == 0 && whole_digits <= 15) {
     std::int64_t whole = 0;
-    for (std::size_t k = digits_start; k < end; ++k) whole = whole * 10 + (field[k] - '0');
+    // Its period, if any, stands after the digits ("12." is 12).
+    for (std::size_t k = digits_start; k < digits_start + whole_digits; ++k) {
+      whole = whole * 10 + (field[k] - '0');
+    }
     return negative ? -double(whole) : double(whole);
   }
   double value = 0;
