@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> given = kiv::Utf8Arguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   const auto parsed = kiv::author::ParseCheckArguments(arguments);
+  // --help and --version are asked from a terminal: printed, never a box.
+  if (const auto* answer = std::get_if<kiv::author::CheckRun>(&parsed);
+      answer && answer->exit_status == 0) {
+    kiv::apps::PrintCheckReport(answer->report);
+    return 0;
+  }
   if (const auto* options = std::get_if<kiv::author::CheckOptions>(&parsed);
       options && options->watch) {
     kiv::apps::ConsoleInterrupt interrupt;

@@ -1,5 +1,6 @@
-// The scenario monitor: plays kiv_sce.txt from the program's own folder (or the folder it is
-// given) in a window that imitates the handheld.
+// The scenario monitor: plays kiv_sce.txt from the folder it is given, or else from the
+// program's own folder, or from the current one when no script is beside the program (an
+// installed monitor), in a window that imitates the handheld.
 
 #include <exception>
 #include <filesystem>
@@ -13,8 +14,11 @@
 #include <vector>
 
 #include "apps/desktop_platform.h"
+#include "apps/program_text.h"
 #include "common/app_folder.h"
 #include "common/command_line.h"
+#include "common/messages.h"
+#include "common/program_version.h"
 #include "handheld/glyph_font.h"
 #include "handheld/mod_duvix.h"
 #include "platform/file_replace.h"
@@ -29,7 +33,8 @@ constexpr int kUsageStatus = 2;
 // A wrong argument: one line on standard error, where there is one, and the same in a box,
 // since the monitor is a desktop program that a double-click starts without a terminal.
 int UsageError(const std::string& error) {
-  const std::string line = "kiv_moni: " + error + "; " + std::string(kiv::scenario::kMonitorUsage);
+  const std::string line =
+      "kiv_moni: " + error + "; " + std::string(kiv::Tr(kiv::scenario::kMonitorUsage));
   std::cerr << line << std::endl;
   try {
     const auto platform = kiv::apps::MakeDesktopPlatform();
@@ -51,8 +56,13 @@ int main(int argc, char** argv) {
   std::string error;
   auto parsed = kiv::scenario::ParseMonitorArguments(arguments, error);
   if (!parsed) return UsageError(error);
+  // Asked from a command line: printed, and no window opened.
+  if (parsed->version) {
+    kiv::apps::PrintProgramText(kiv::VersionLine("kiv_moni"));
+    return 0;
+  }
   if (parsed->help) {
-    std::cout << kiv::scenario::kMonitorUsage << '\n';
+    kiv::apps::PrintProgramText(kiv::Tr(kiv::scenario::kMonitorHelp));
     return 0;
   }
 
@@ -68,7 +78,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::filesystem::path folder = parsed->folder.value_or(kiv::AppFolder());
+  std::filesystem::path folder = parsed->folder.value_or(kiv::ScenarioFolder());
   // Absolute, so that the failure box of a folder without a script names it in full.
   std::error_code no_cwd;
   if (const auto absolute = std::filesystem::absolute(folder, no_cwd); !no_cwd) folder = absolute;
@@ -82,7 +92,8 @@ int main(int argc, char** argv) {
                                      nullptr, parsed->session);
   } catch (const std::bad_alloc&) {
     // Out of memory even for the failure's box.
-    std::cerr << "Orvane Duvix Monitor: not enough memory to play kiv_sce.txt\n";
+    std::cerr << "Orvane Duvix Monitor: " << kiv::Tr("not enough memory to play kiv_sce.txt")
+              << '\n';
     return 1;
   }
 }

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "author/scenario_map.h"
+#include "common/messages.h"
+#include "common/program_version.h"
 #include "common/utf8_path.h"
 #include "platform/file_replace.h"
 #include "scenario/module1.h"
@@ -14,13 +16,22 @@ namespace kiv::author {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]\n"
-    "Checks the scenario in FOLDER (the current folder when none is given).\n"
-    "--watch checks again each time the script is saved, until Ctrl+C.\n";
+std::string Usage() {
+  return std::string(
+      Tr("Usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]\n"
+         "Checks the scenario in FOLDER (the current folder when none is given).\n"
+         "  --graph FILE.dot  also write the map of the scenario's labels and jumps\n"
+         "  --watch           check again each time the script is saved, until Ctrl+C\n"
+         "  --help            show this help\n"
+         "  --version         show the version\n"));
+}
 
-std::string Count(int count, std::string_view one) {
-  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
+std::string Summary(int errors, int warnings) {
+  const std::string error_count =
+      errors == 1 ? TrFormat("{1} error", errors) : TrFormat("{1} errors", errors);
+  const std::string warning_count =
+      warnings == 1 ? TrFormat("{1} warning", warnings) : TrFormat("{1} warnings", warnings);
+  return TrFormat("{1}, {2}", error_count, warning_count);
 }
 
 }  // namespace
@@ -29,14 +40,14 @@ std::string FormatReport(const CheckResult& result, std::string_view script_name
   std::string report;
   const std::string file(script_name);
   if (result.unreadable) {
-    return file + ": error: the script cannot be read: " + *result.unreadable + "\n";
+    return file + ": error: " + TrFormat("the script cannot be read: {1}", *result.unreadable) +
+           "\n";
   }
   for (const Diagnostic& d : result.diagnostics) {
     report += file + ":" + std::to_string(d.line) + ": " +
               (d.severity == Severity::Error ? "error" : "warning") + ": " + d.text + "\n";
   }
-  return report + Count(result.Errors(), "error") + ", " + Count(result.Warnings(), "warning") +
-         "\n";
+  return report + Summary(result.Errors(), result.Warnings()) + "\n";
 }
 
 std::variant<CheckOptions, CheckRun> ParseCheckArguments(
@@ -47,18 +58,21 @@ std::variant<CheckOptions, CheckRun> ParseCheckArguments(
     if (argument == "--graph") {
       if (i + 1 == arguments.size()) {
         return CheckRun{
-            2, "kiv_check: --graph needs the name of the file to write\n" + std::string(kUsage)};
+            2, "kiv_check: " + std::string(Tr("--graph needs the name of the file to write")) +
+                   "\n" + Usage()};
       }
       options.graph = std::string(arguments[++i]);
     } else if (argument == "--watch") {
       options.watch = true;
     } else if (argument == "--help" || argument == "-h") {
-      return CheckRun{0, std::string(kUsage)};
+      return CheckRun{0, Usage()};
+    } else if (argument == "--version") {
+      return CheckRun{0, VersionLine("kiv_check")};
     } else if (!argument.empty() && argument.front() != '-' && !options.folder) {
       options.folder = std::string(argument);
     } else {
-      return CheckRun{2, "kiv_check: unknown argument \"" + std::string(argument) + "\"\n" +
-                             std::string(kUsage)};
+      return CheckRun{
+          2, "kiv_check: " + TrFormat("unknown argument \"{1}\"", argument) + "\n" + Usage()};
     }
   }
   return options;
@@ -86,8 +100,10 @@ CheckRun RunCheck(const CheckOptions& options, const MidiReader& midi) {
     try {
       platform::ReplaceFileContents(PathFromUtf8(*options.graph), ScenarioMapDot(result.walk));
     } catch (const platform::FileReplaceError& failure) {
-      run.report += "kiv_check: the map cannot be written to " + *options.graph + ": " +
-                    failure.what() + "\n";
+      run.report += "kiv_check: " +
+                    TrFormat("the map cannot be written to {1}: {2}", *options.graph,
+                             std::string_view(failure.what())) +
+                    "\n";
       run.exit_status = 2;
     }
   }
@@ -101,7 +117,8 @@ CheckRun CheckOnce(const CheckOptions& options, const MidiReader& midi) {
     return RunCheck(options, midi);
   } catch (const std::bad_alloc&) {
     // What the check held is let go of by now, so there is room for the message.
-    return {2, "kiv_check: not enough memory to check " + ScriptNameOf(options) + "\n"};
+    return {2, "kiv_check: " + TrFormat("not enough memory to check {1}", ScriptNameOf(options)) +
+                   "\n"};
   }
 }
 

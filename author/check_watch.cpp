@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/messages.h"
 #include "scenario/module1.h"
 
 namespace kiv::author {
@@ -21,7 +22,7 @@ bool SavedScript::Look(std::optional<platform::FileStamp> stamp) {
 }
 
 std::string WatchSeparator(std::string_view script_name) {
-  return "---- " + std::string(script_name) + " was saved; checked again ----\n";
+  return TrFormat("---- {1} was saved; checked again ----\n", script_name);
 }
 
 int WatchAndCheck(const CheckOptions& options, const MidiReader& midi, const WatchHooks& hooks) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/file_name_map.h"
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "handheld/bmp_loader.h"
@@ -86,14 +87,16 @@ const std::vector<Finding>& MediaChecks::Music(const std::string& name) {
 
 std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) const {
   std::vector<Finding> findings;
-  const std::string kind = picture ? "picture" : "music";
   const std::string file_name = name + (picture ? ".bmp" : ".mid");
-  const std::string quoted = kind + " \"" + sjis::ToUtf8(name) + "\"";
+  const std::string shown_name = "\"" + sjis::ToUtf8(name) + "\"";
+  const std::string quoted =
+      picture ? TrFormat("picture {1}", shown_name) : TrFormat("music {1}", shown_name);
   const std::vector<std::string> parts = NameParts(sjis::ToUtf8(file_name));
   if (LeavesFolder(parts)) {
-    findings.push_back({Severity::Warning, quoted +
-                                               " lies outside the scenario folder: the monitor "
-                                               "opens it, the handheld cannot reach it"});
+    findings.push_back(
+        {Severity::Warning, TrFormat("{1} lies outside the scenario folder: the monitor opens it, "
+                                     "the handheld cannot reach it",
+                                     quoted)});
   }
 
   const std::filesystem::path mapped = MapScriptFileName(folder_, file_name);
@@ -101,39 +104,46 @@ std::vector<Finding> MediaChecks::Check(const std::string& name, bool picture) c
   if (!picture) {
     // A name the music device refuses never plays, whether or not a file of that name is there.
     if (const std::optional<std::string> refusal = platform::MusicFileRefusal(mapped)) {
-      findings.push_back({Severity::Error, quoted + " cannot be opened: " + *refusal});
+      findings.push_back(
+          {Severity::Error, TrFormat("{1} cannot be opened: {2}", quoted, *refusal)});
       return findings;
     }
   }
   std::error_code error;
   if (!std::filesystem::is_regular_file(mapped, error)) {
-    findings.push_back({Severity::Error, quoted + " is not found (looked for " + shown + ")"});
+    findings.push_back(
+        {Severity::Error, TrFormat("{1} is not found (looked for {2})", quoted, shown)});
     return findings;
   }
   if (FoundInAnotherCase(mapped, parts)) {
     findings.push_back(
-        {Severity::Warning, quoted + " is found only as " + shown + ", in another letter case"});
+        {Severity::Warning,
+         TrFormat("{1} is found only as {2}, in another letter case", quoted, shown)});
   }
 
   if (picture) {
     try {
       const handheld::Surface loaded = handheld::LoadBmp(mapped, sjis::ToUtf8(file_name));
       if (loaded.width != kScreenWidth || loaded.height != kScreenHeight) {
-        findings.push_back({Severity::Warning, quoted + " is " + std::to_string(loaded.width) +
-                                                   " x " + std::to_string(loaded.height) +
-                                                   ", not the screen's 128 x 88"});
+        findings.push_back(
+            {Severity::Warning, TrFormat("{1} is {2} x {3}, not the screen's 128 x 88", quoted,
+                                         loaded.width, loaded.height)});
       }
     } catch (const handheld::PictureError& failure) {
-      findings.push_back({Severity::Error, quoted + " does not load: " + failure.what()});
+      findings.push_back({Severity::Error, TrFormat("{1} does not load: {2}", quoted,
+                                                    std::string_view(failure.what()))});
     }
   } else {
     const std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(mapped);
     if (!bytes) {
-      findings.push_back({Severity::Error, quoted + " does not load: " + shown +
-                                               " cannot be read or is larger than 16 MB"});
+      findings.push_back({Severity::Error,
+                          TrFormat("{1} does not load: {2} cannot be read or is larger than 16 MB",
+                                   quoted, shown)});
     } else if (!midi_(*bytes)) {
-      findings.push_back({Severity::Error, quoted + " does not play: " + shown +
-                                               " is no whole MIDI file of format 0, 1 or 2"});
+      findings.push_back(
+          {Severity::Error,
+           TrFormat("{1} does not play: {2} is no whole MIDI file of format 0, 1 or 2", quoted,
+                    shown)});
     }
   }
   return findings;

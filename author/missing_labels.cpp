@@ -2,6 +2,7 @@
 
 #include "author/plain_form.h"
 #include "author/text_checks.h"
+#include "common/messages.h"
 
 namespace kiv::author {
 
@@ -13,33 +14,32 @@ constexpr std::string_view kEntryLabel = "*init";
 
 void MissingLabels::ReportEntry() {
   const std::optional<FieldOffset> meant = suggestions().ClosestTo(kEntryLabel);
-  found_.Error(1, "label \"*init\" is missing: the monitor starts there" +
+  found_.Error(1, std::string(Tr("label \"*init\" is missing: the monitor starts there")) +
                       (meant ? DidYouMean(*meant) : std::string()));
-  if (meant) ReportLookAlike(*meant, kEntryLabel, "the monitor's start");
+  if (meant) ReportLookAlike(*meant, kEntryLabel, std::string(Tr("the monitor's start")));
 }
 
 void MissingLabels::Report(const CommandUse& use, const LabelUse& jump) {
   const std::string label = JumpLabel(walk_, jump);
   const std::string role = JumpRole(use, jump);
-  std::string finding = "label " + Quoted(label) + " is missing (" + role + ")";
+  std::string finding = TrFormat("label {1} is missing ({2})", Quoted(label), role);
   std::optional<FieldOffset> meant;
   if (label.size() > 1 && label[1] == '*') {
-    finding += "; the label is written without its \"*\"";
+    finding += Tr("; the label is written without its \"*\"");
   } else {
     const PlainForm written = PlainFormOf(walk_.Text(jump.field));
-    if (written.Differs()) finding += ": " + HowWritten(written);
+    if (written.Differs()) finding += TrFormat(": {1}", HowWritten(written));
     meant = suggestions().ClosestTo(label);
     if (meant) finding += DidYouMean(*meant);
   }
   found_.Error(walk_.Line(jump.field), finding);
   if (meant) {
-    ReportLookAlike(*meant, label, role + " on line " + std::to_string(walk_.Line(jump.field)));
+    ReportLookAlike(*meant, label, TrFormat("{1} on line {2}", role, walk_.Line(jump.field)));
   }
 }
 
 std::string MissingLabels::DidYouMean(FieldOffset meant) const {
-  return "; did you mean " + Quoted(walk_.Text(meant)) + " (line " +
-         std::to_string(walk_.Line(meant)) + ")?";
+  return TrFormat("; did you mean {1} (line {2})?", Quoted(walk_.Text(meant)), walk_.Line(meant));
 }
 
 void MissingLabels::ReportLookAlike(FieldOffset field, std::string_view label,
@@ -48,8 +48,8 @@ void MissingLabels::ReportLookAlike(FieldOffset field, std::string_view label,
   const PlainForm plain = PlainFormOf(text);
   if (!plain.Differs() || plain.text != label) return;
   if (!told_look_alikes_.insert(field).second) return;
-  found_.Error(walk_.Line(field), Quoted(text) + " is not the label " + Quoted(label) + " that " +
-                                      seeker + " looks for: " + HowWritten(plain));
+  found_.Error(walk_.Line(field), TrFormat("{1} is not the label {2} that {3} looks for: {4}",
+                                           Quoted(text), Quoted(label), seeker, HowWritten(plain)));
 }
 
 LabelSuggestions& MissingLabels::suggestions() {

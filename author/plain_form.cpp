@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 
 namespace kiv::author {
@@ -80,16 +81,16 @@ bool MayBeWordLookAlike(std::string_view text) {
 
 std::string HowWritten(const PlainForm& form) {
   std::string how;
-  const auto add = [&](std::string part) {
-    how += how.empty() ? "it " : " and ";
+  const auto add = [&](std::string_view part) {
+    if (!how.empty()) how += Tr(" and ");
     how += part;
   };
   if (!form.full_width.empty()) {
-    add("is written with full-width \"" + sjis::ToUtf8(form.full_width) + "\"");
+    add(TrFormat("is written with full-width \"{1}\"", sjis::ToUtf8(form.full_width)));
   }
-  if (form.blank_at_start) add("starts with a blank");
-  if (form.blank_at_end) add("ends in a blank");
-  return how;
+  if (form.blank_at_start) add(Tr("starts with a blank"));
+  if (form.blank_at_end) add(Tr("ends in a blank"));
+  return how.empty() ? how : TrFormat("it {1}", how);
 }
 
 std::string FoldedKey(std::string_view text) {

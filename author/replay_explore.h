@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "author/replay_path.h"
@@ -27,12 +28,20 @@ struct ExploreEnd {
   bool cut = false;            // the limit of states cut the replay short
 };
 
+// Where a path stands among the screens of the whole replay, numbered from 0 in the order taken.
+struct PathPlace {
+  std::vector<int> choices;      // the row chosen at each menu it met, from the start
+  std::size_t first_screen = 0;  // the number its first stop has (if it took one)
+  // The menu it branched off, whose screen an earlier path took; nothing for the first path.
+  std::optional<std::size_t> branched_from;
+};
+
 // Plays one path with `presses`, or, when `explore`, every state; hands each stop to `taken` as
-// soon as it is taken, and each path, with the choices that made it, to `played` once it has
-// been played (its stops without their pictures).
-ExploreEnd PlayPaths(
-    const std::filesystem::path& folder, const std::vector<Press>& presses, bool explore,
-    const ExploreLimits& limits, const std::function<void(const Stop& stop)>& taken,
-    const std::function<void(PathRun&& path, const std::vector<int>& choices)>& played);
+// soon as it is taken, and each path, with where it stands, to `played` once it has been played
+// (its stops without their pictures).
+ExploreEnd PlayPaths(const std::filesystem::path& folder, const std::vector<Press>& presses,
+                     bool explore, const ExploreLimits& limits,
+                     const std::function<void(const Stop& stop)>& taken,
+                     const std::function<void(PathRun&& path, const PathPlace& place)>& played);
 
 }  // namespace kiv::author

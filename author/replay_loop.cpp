@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/messages.h"
+
 namespace kiv::author {
 
 namespace {
@@ -16,17 +18,17 @@ std::string SpanText(const LineSpan& span) {
 std::string LoopLinesText(const LoopLines& lines) {
   const std::vector<LineSpan>& spans = lines.spans;
   const bool one_line = spans.size() == 1 && spans[0].first == spans[0].last;
-  std::string text = one_line ? "over line " : "over lines ";
+  std::string listed;
   for (std::size_t i = 0; i < spans.size(); ++i) {
-    if (i > 0) text += (i + 1 == spans.size() && lines.all_named) ? " and " : ", ";
-    text += SpanText(spans[i]);
+    if (i > 0) listed += (i + 1 == spans.size() && lines.all_named) ? Tr(" and ") : Tr(", ");
+    listed += SpanText(spans[i]);
   }
-  if (!lines.all_named) text += " and more: " + std::to_string(lines.jumps) + " jumps a round";
-  return text;
+  if (!lines.all_named) listed += TrFormat(" and more: {1} jumps a round", lines.jumps);
+  return one_line ? TrFormat("over line {1}", listed) : TrFormat("over lines {1}", listed);
 }
 
 std::string LoopEnding(const LoopLines& lines) {
-  return "it loops without waiting for the player, " + LoopLinesText(lines);
+  return TrFormat("it loops without waiting for the player, {1}", LoopLinesText(lines));
 }
 
 void LoopWatch::Reset() {

@@ -1,8 +1,11 @@
 #include "author/replay_output.h"
 
 #include <cctype>
+#include <cstdint>
+#include <set>
 #include <system_error>
 
+#include "author/replay_names.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "platform/file_read.h"
@@ -17,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kLabelBytes = 40;
 constexpr int kSheetColumns = 8;
 constexpr std::string_view kIndexName = "index.html";
 constexpr std::string_view kSheetName = "sheet.png";
@@ -63,21 +65,19 @@ std::string_view KindName(StopKind kind) {
   return "";
 }
 
-std::string Keys(const std::vector<Press>& presses) {
-  return scenario::PressesText(presses);
-}
-
-std::string PathEnding(const PathRun& path, std::string_view joined_file) {
+std::string PathEnding(const PathRun& path) {
+  // The line is not known where a label search has read to the end of the script.
+  const int line = path.stops.empty() ? 0 : path.stops.back().line;
   const std::string where = path.stops.empty()
                                 ? std::string()
-                                : " at " + std::string(scenario::kScriptFileName) + ":" +
-                                      std::to_string(path.stops.back().line) + " (" +
-                                      sjis::ToUtf8(path.stops.back().label) + ")";
+                                : " at " + std::string(scenario::kScriptFileName) +
+                                      (line > 0 ? ":" + std::to_string(line) : std::string()) +
+                                      " (" + sjis::ToUtf8(path.stops.back().label) + ")";
   switch (path.end) {
     case PathEnd::Ended:
       return "ended" + where;
     case PathEnd::Joined:
-      return "goes on as " + std::string(joined_file) + " did: the same state";
+      return "goes on as a screen played before: the same state";
     case PathEnd::MenuSeenBefore:
       return "ends" + where + ": the menu comes back with every switch as before";
     case PathEnd::ScriptError:
@@ -104,13 +104,74 @@ bool EndsNormally(PathEnd end) {
   return end == PathEnd::Ended || end == PathEnd::MenuSeenBefore || end == PathEnd::Joined;
 }
 
-// The length of the longest prefix of `text` of at most `limit` bytes that does not split a
-// UTF-8 character.
-std::size_t Utf8Prefix(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text.size();
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return end;
+// A screen's file while the replay is played, before the screens are named; hidden, as a
+// replay cut short by a crash leaves it, until the next replay removes it.
+std::string PassingName(std::size_t number) {
+  return ".taken-" + std::to_string(number) + ".png";
+}
+
+bool IsPassingName(std::string_view name) {
+  constexpr std::string_view kStart = ".taken-", kEnd = ".png";
+  if (name.size() <= kStart.size() + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The screens of replays that named them by the order played, "0007-forest.png": removed
+// like the others, so a folder replayed again holds one replay's screens.
+bool IsNumberedScreenName(std::string_view name) {
+  std::size_t digits = 0;
+  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+  return digits >= 4 && digits < name.size() && name[digits] == '-' && name.ends_with(".png");
+}
+
+bool IsScreenFile(std::string_view name) {
+  return ReadScreenFileName(name).has_value() || IsNumberedScreenName(name);
+}
+
+// A file name as a link of the index: its bytes outside the few that need no escape as %XX,
+// so that "#", "%" or "?" in a label's name are part of the name, and Japanese opens alike in
+// every browser.
+std::string Link(std::string_view name) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string link;
+  for (const char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || std::string_view("-_.~").find(c) != std::string_view::npos) {
+      link += c;
+    } else {
+      link += '%';
+      link += kDigits[byte >> 4];
+      link += kDigits[byte & 15];
+    }
+  }
+  return link;
+}
+
+// The stem of a screen's file, its anchor in the index.
+std::string Stem(std::string_view file) {
+  return std::string(file.substr(0, file.size() - std::string_view(".png").size()));
+}
+
+PixelDigest DigestOfRgb(const RasterImage& picture) {
+  const RasterImage rgb = AsRgb(picture);
+  std::vector<platform::Pixel> pixels;
+  pixels.reserve(rgb.bytes.size() / 3 + 1);
+  // The size first, so that pictures of the same pixels at other sizes differ.
+  pixels.push_back(platform::Pixel(rgb.width) << 16 | platform::Pixel(rgb.height));
+  for (std::size_t i = 0; i + 2 < rgb.bytes.size(); i += 3) {
+    pixels.push_back(platform::Pixel(rgb.bytes[i]) << 16 | platform::Pixel(rgb.bytes[i + 1]) << 8 |
+                     rgb.bytes[i + 2]);
+  }
+  return DigestOf(pixels);
+}
+
+std::string Plural(std::size_t count, std::string_view one) {
+  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
 // Makes the folder where need be; why it cannot be had, or nothing once it is there. An entry
@@ -124,27 +185,6 @@ std::optional<std::string> WhyNoFolder(const fs::path& folder) {
 }
 
 }  // namespace
-
-std::string FileNameOfLabel(std::string_view shift_jis_label) {
-  if (!shift_jis_label.empty() && shift_jis_label.front() == '*') shift_jis_label.remove_prefix(1);
-  std::string name = sjis::ToUtf8(shift_jis_label);
-  for (char& c : name) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F ||
-        std::string_view("/\\:*?\"<>| ").find(c) != std::string_view::npos) {
-      c = '_';
-    }
-  }
-  name.resize(Utf8Prefix(name, kLabelBytes));
-  if (name.empty() || name == "." || name == "..") name = "label";
-  return name;
-}
-
-std::string StopFileName(std::size_t number, std::string_view shift_jis_label) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-  return digits + "-" + FileNameOfLabel(shift_jis_label) + ".png";
-}
 
 std::string SheetFileName(std::size_t number) {
   return number <= 1 ? std::string(kSheetName) : "sheet-" + std::to_string(number) + ".png";
@@ -164,13 +204,6 @@ bool IsSheetFileName(std::string_view name) {
   return true;
 }
 
-bool IsStopFileName(std::string_view name) {
-  std::size_t digits = 0;
-  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-  return digits >= 4 && digits < name.size() && name[digits] == '-' && name.size() > 4 &&
-         name.substr(name.size() - 4) == ".png";
-}
-
 ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
                            const std::optional<std::string>& compare_with)
     : folder_(std::move(folder)),
@@ -179,16 +212,25 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
       compare_with_(compare_with) {
   if (!compare_with) return;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(fs::u8path(*compare_with), error)) {
-    const std::string name = Utf8FromPath(entry.path().filename());
-    if (!IsStopFileName(name)) continue;
+  fs::directory_iterator entries(fs::u8path(*compare_with), error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const std::string name = Utf8FromPath(entries->path().filename());
+    if (!ReadScreenFileName(name)) continue;
     // One that cannot be read (or is no regular file) is kept as no bytes at all, which the
     // comparison then reports as unreadable.
     try {
-      old_pictures_[name] = platform::ReadFileContents(entry.path());
+      old_pictures_[name] = platform::ReadFileContents(entries->path());
     } catch (const platform::FileReadError&) {
       old_pictures_[name].clear();
     }
+  }
+  if (error) compare_problem_ = error.message();
+}
+
+ReplayOutput::~ReplayOutput() {
+  std::error_code ignored;
+  for (std::size_t screen = named_; screen < taken_.size(); ++screen) {
+    fs::remove(folder_ / fs::u8path(taken_[screen].passing_name), ignored);
   }
 }
 
@@ -200,7 +242,7 @@ bool ReplayOutput::Prepare(std::string& error) {
   std::error_code code;
   for (const auto& entry : fs::directory_iterator(folder_, code)) {
     const std::string name = Utf8FromPath(entry.path().filename());
-    if (IsStopFileName(name) || name == kIndexName || IsSheetFileName(name)) {
+    if (IsScreenFile(name) || IsPassingName(name) || name == kIndexName || IsSheetFileName(name)) {
       fs::remove(entry.path(), code);
     }
   }
@@ -217,7 +259,6 @@ bool ReplayOutput::WriteFile(const std::string& name, const std::string& bytes,
     error = "cannot write " + shown_folder_ + "/" + name + ": " + failure.what();
     return false;
   }
-  written_.push_back(shown_folder_ + "/" + name);
   return true;
 }
 
@@ -232,47 +273,11 @@ bool ReplayOutput::WritePicture(const std::string& name, const RasterImage& pict
   return WriteFile(name, png, error);
 }
 
-std::string ReplayOutput::CompareWithOld(const std::string& name, const RasterImage& picture) {
-  const auto old = old_pictures_.find(name);
-  if (old == old_pictures_.end()) return "the previous replay has no " + name;
-  const std::string bytes = std::move(old->second);
-  old_pictures_.erase(old);
-  const std::optional<RasterImage> before = platform::DecodePngAsRgb(bytes);
-  if (!before) return "the previous " + name + " cannot be read";
-  const RasterImage now = AsRgb(picture);
-  if (before->width != now.width || before->height != now.height) {
-    return "the previous " + name + " is " + std::to_string(before->width) + " x " +
-           std::to_string(before->height) + ", not " + std::to_string(now.width) + " x " +
-           std::to_string(now.height);
-  }
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < now.bytes.size(); i += 3) {
-    if (before->bytes[i] != now.bytes[i] || before->bytes[i + 1] != now.bytes[i + 1] ||
-        before->bytes[i + 2] != now.bytes[i + 2]) {
-      ++differing;
-    }
-  }
-  if (differing == 0) return {};
-  return std::to_string(differing) + " pixel" + (differing == 1 ? "" : "s") +
-         " differ from the previous replay";
-}
-
 bool ReplayOutput::AddStop(const Stop& stop, std::string& error) {
-  ++screens_;
-  const std::string name = StopFileName(screens_, stop.label);
+  const std::string name = PassingName(taken_.size() + 1);
   const RasterImage written = Zoomed(stop.picture, zoom_);
   if (!WritePicture(name, written, error)) return false;
-  std::string differs;
-  if (compare_with_) {
-    differs = CompareWithOld(name, written);
-    if (!differs.empty()) differences_.push_back(shown_folder_ + "/" + name + ": " + differs);
-  }
-  path_stops_.push_back(
-      {name, stop.kind, sjis::ToUtf8(stop.label), stop.line, stop.presses, stop.music, differs});
-  if (stop.state) {
-    if (file_of_state_.size() <= *stop.state) file_of_state_.resize(*stop.state + 1);
-    file_of_state_[*stop.state] = name;
-  }
+  taken_.push_back({name, compare_with_ ? DigestOfRgb(written) : PixelDigest{}});
   if (!row_open_ || sheet_rows_.back().size() % kSheetColumns == 0) {
     // A new line of the sheet; when the sheet is full, the path goes on in the next one.
     if (sheet_lines_ == kSheetLines) {
@@ -296,73 +301,233 @@ bool ReplayOutput::WriteSheet(std::string& error) {
   return written;
 }
 
-bool ReplayOutput::AddPath(const PathRun& path, std::string&) {
-  PathEntry entry;
-  entry.title = "Path " + std::to_string(paths_.size() + 1);
-  std::string chosen;
-  for (std::size_t i = 0; i < path.menus.size(); ++i) {
-    const MenuChoice& menu = path.menus[i];
-    const std::string text =
-        menu.chosen_text.empty() ? "(no choice)" : sjis::ToUtf8(menu.chosen_text);
-    chosen += (chosen.empty() ? "" : " › ") + text;
-  }
-  if (!chosen.empty()) entry.title += ": " + chosen;
-  entry.normal = EndsNormally(path.end);
-  const std::string joined =
-      path.joins && *path.joins < file_of_state_.size() ? file_of_state_[*path.joins] : "";
-  entry.ending = PathEnding(path, joined);
-  entry.stops = std::move(path_stops_);
-  path_stops_.clear();
-  paths_.push_back(std::move(entry));
+bool ReplayOutput::AddPath(const PathRun& path, const PathPlace& place, std::string&) {
+  ++paths_;
+  map_.AddPath(path, place, PathEnding(path));
   row_open_ = false;
   return true;
+}
+
+bool ReplayOutput::NameScreens(std::string& error) {
+  map_.FindShortestWays();
+  names_ = ScreenFileNames(map_);
+  // A screen's file is put under its name whole, as it was written; an entry under that name
+  // (a link planted since the folder was cleared) is replaced, never written through.
+  for (; named_ < names_.size() && named_ < taken_.size(); ++named_) {
+    std::error_code code;
+    fs::rename(folder_ / fs::u8path(taken_[named_].passing_name),
+               folder_ / fs::u8path(names_[named_]), code);
+    if (code) {
+      error = "cannot name " + shown_folder_ + "/" + names_[named_] + ": " + code.message();
+      return false;
+    }
+  }
+  // One ending a place and way of ending, reached first by its nearest screen; the same
+  // /exit reached with other switches on is another screen of the same ending.
+  const std::vector<MapScreen>& screens = map_.Screens();
+  std::map<std::string, std::size_t> ending_of;
+  for (const std::size_t screen : map_.ByDistance()) {
+    const MapScreen& shown = screens[screen];
+    if (!shown.path_end || !IsEnding(*shown.path_end)) continue;
+    const auto [known, added] = ending_of.emplace(shown.end_text, endings_.size());
+    if (!added) {
+      endings_[known->second].others.push_back(names_[screen]);
+      continue;
+    }
+    endings_.push_back({names_[screen],
+                        shown.end_text,
+                        EndsNormally(*shown.path_end),
+                        map_.PressesTo(screen),
+                        {}});
+  }
+  return true;
+}
+
+std::string ReplayOutput::WhyDifferent(const std::string& old_name,
+                                       const std::string& new_name) const {
+  const auto old = old_pictures_.find(old_name);
+  const std::optional<RasterImage> before =
+      old == old_pictures_.end() ? std::nullopt : platform::DecodePngAsRgb(old->second);
+  if (!before) return "the previous " + old_name + " cannot be read";
+  std::optional<RasterImage> now;
+  try {
+    now = platform::DecodePngAsRgb(platform::ReadFileContents(folder_ / fs::u8path(new_name)));
+  } catch (const platform::FileReadError&) {
+  }
+  if (!now) return "it cannot be read back";
+  if (before->width != now->width || before->height != now->height) {
+    return "the previous one is " + std::to_string(before->width) + " x " +
+           std::to_string(before->height) + ", not " + std::to_string(now->width) + " x " +
+           std::to_string(now->height);
+  }
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i + 2 < now->bytes.size(); i += 3) {
+    if (before->bytes[i] != now->bytes[i] || before->bytes[i + 1] != now->bytes[i + 1] ||
+        before->bytes[i + 2] != now->bytes[i + 2]) {
+      ++differing;
+    }
+  }
+  return Plural(differing, "pixel") + (differing == 1 ? " differs" : " differ");
+}
+
+void ReplayOutput::Compare() {
+  std::vector<ComparedScreen> before, now;
+  for (const auto& [name, bytes] : old_pictures_) {
+    const std::optional<RasterImage> picture = platform::DecodePngAsRgb(bytes);
+    before.push_back({name, picture ? std::optional(DigestOfRgb(*picture)) : std::nullopt});
+  }
+  for (std::size_t screen = 0; screen < names_.size(); ++screen) {
+    now.push_back({names_[screen], taken_[screen].pixels});
+  }
+  const ScreenChanges changes = CompareScreens(before, now);
+  changes_.assign(names_.size(), Change::None);
+  for (const std::size_t screen : changes.added) {
+    changes_[screen] = Change::Added;
+    differences_.push_back("added: " + shown_folder_ + "/" + names_[screen]);
+  }
+  for (const std::size_t screen : changes.removed) {
+    removed_.push_back(before[screen].name);
+    differences_.push_back("removed: " + *compare_with_ + "/" + before[screen].name);
+  }
+  for (const ScreenChanges::Changed& changed : changes.changed) {
+    changes_[changed.now] = Change::Changed;
+    why_changed_[changed.now] = WhyDifferent(before[changed.before].name, names_[changed.now]);
+    differences_.push_back("changed: " + shown_folder_ + "/" + names_[changed.now] + ": " +
+                           why_changed_[changed.now]);
+  }
+  if (!changes.Any()) differences_.clear();
+  summary_ = std::to_string(changes.added.size()) + " added, " +
+             std::to_string(changes.removed.size()) + " removed, " +
+             std::to_string(changes.changed.size()) + " changed";
+  old_pictures_.clear();
 }
 
 std::string ReplayOutput::IndexHtml(const std::string& title,
                                     const std::vector<std::string>& never_reached,
                                     const std::vector<std::string>& notes) const {
+  const std::vector<MapScreen>& screens = map_.Screens();
+  const std::vector<MapWay>& ways = map_.Ways();
+  std::vector<std::vector<std::size_t>> ways_in(screens.size()), ways_out(screens.size());
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    if (ways[i].to < screens.size()) ways_in[ways[i].to].push_back(i);
+    if (ways[i].from && *ways[i].from < screens.size()) ways_out[*ways[i].from].push_back(i);
+  }
+  const auto link_to = [&](std::size_t screen) {
+    const std::string stem = Stem(names_[screen]);
+    return "<a href=\"#" + Link(stem) + "\">" + Html(stem) + "</a>";
+  };
+  // How a way is taken: the row of a menu, and the keys.
+  const auto taken = [&](const MapWay& way) {
+    std::string text;
+    if (way.row) {
+      text += "row " + std::to_string(*way.row + 1);
+      if (!way.choice_text.empty()) text += " “" + Html(sjis::ToUtf8(way.choice_text)) + "”";
+      text += ", ";
+    }
+    text += way.presses.empty() ? std::string("no key")
+                                : "keys " + Html(scenario::PressesText(way.presses));
+    return text;
+  };
+  constexpr std::size_t kWaysListed = 12;
+  const auto list_ways = [&](const std::vector<std::size_t>& listed, bool into) {
+    std::string html;
+    for (std::size_t k = 0; k < listed.size() && k < kWaysListed; ++k) {
+      const MapWay& way = ways[listed[k]];
+      html += "<br>";
+      if (into) {
+        html += "from " + (way.from ? link_to(*way.from) : std::string("the start"));
+      } else {
+        html += "to " + link_to(way.to);
+      }
+      html += ": " + taken(way);
+    }
+    if (listed.size() > kWaysListed) {
+      html += "<br>and " + std::to_string(listed.size() - kWaysListed) + " more ways " +
+              (into ? "in" : "on");
+    }
+    return html;
+  };
+
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
       Html(title) +
       "</title>\n<style>\n"
       "body { font-family: sans-serif; background: #eee; }\n"
-      ".path { margin: 1.5em 0; }\n"
-      ".row { display: flex; flex-wrap: wrap; gap: 8px; }\n"
+      ".map { display: flex; flex-wrap: wrap; gap: 8px; }\n"
       "figure { margin: 0; padding: 4px; background: #fff; width: 256px; }\n"
-      "figure.differs { background: #f66; }\n"
+      "figure.changed { background: #f66; }\n"
+      "figure.added { background: #6c6; }\n"
+      "figure:target { outline: 3px solid #36c; }\n"
       "img { width: 256px; height: 176px; image-rendering: pixelated; display: block; }\n"
       "figcaption { font-size: 12px; }\n"
+      "code { background: #fff; }\n"
       ".bad { color: #b00; }\n"
       "</style>\n</head>\n<body>\n<h1>" +
-      Html(title) + "</h1>\n<p>" + std::to_string(paths_.size()) +
-      (paths_.size() == 1 ? " path, " : " paths, ") + std::to_string(screens_) +
-      (screens_ == 1 ? " screen" : " screens") + "</p>\n";
+      Html(title) + "</h1>\n<p>" + Plural(paths_, "path") + ", " +
+      Plural(screens.size(), "screen") + "</p>\n";
   for (const std::string& note : notes) html += "<p class=\"bad\">" + Html(note) + "</p>\n";
   if (compare_with_) {
-    html += "<p>Compared with the previous replay: ";
-    html += differences_.empty() ? "no screen differs."
-                                 : std::to_string(differences_.size()) + " differ, marked in red.";
-    html += "</p>\n";
+    html += "<p>Compared with " + Html(*compare_with_) + ": " + Html(summary_) +
+            (differences_.empty() ? "." : "; added in green, changed in red.") + "</p>\n";
   }
-  for (const PathEntry& path : paths_) {
-    html += "<section class=\"path\">\n<h2>" + Html(path.title) + "</h2>\n<p" +
-            (path.normal ? "" : " class=\"bad\"") + ">" + Html(path.ending) +
-            "</p>\n<div class=\"row\">\n";
-    for (const Entry& stop : path.stops) {
-      html += std::string("<figure") + (stop.differs.empty() ? "" : " class=\"differs\"") +
-              "><a href=\"" + Html(stop.file) + "\"><img src=\"" + Html(stop.file) + "\" alt=\"" +
-              Html(stop.label) + "\"></a>\n<figcaption><b>" +
-              Html(stop.file.substr(0, stop.file.find('-'))) + "</b> " +
-              std::string(KindName(stop.kind)) + " · " + Html(stop.label) + " · line " +
-              std::to_string(stop.line);
-      if (!stop.presses.empty()) html += "<br>keys: " + Html(Keys(stop.presses));
-      for (const std::string& command : stop.music) html += "<br>music: " + Html(command);
-      if (!stop.differs.empty()) html += "<br><b>" + Html(stop.differs) + "</b>";
-      html += "</figcaption></figure>\n";
+
+  html += "<h2>Endings</h2>\n";
+  if (endings_.empty()) {
+    html += "<p>none reached</p>\n";
+  } else {
+    html += "<ul class=\"endings\">\n";
+    for (const ReplayEnding& ending : endings_) {
+      html += std::string("<li") + (ending.normal ? "" : " class=\"bad\"") + ">" + "<a href=\"#" +
+              Link(Stem(ending.file)) + "\">" + Html(Stem(ending.file)) +
+              "</a>: " + Html(ending.what) + "<br>the shortest way there: " +
+              (ending.presses.empty()
+                   ? std::string("no key (kiv_replay as it is)")
+                   : "<code>--keys \"" + Html(scenario::PressesText(ending.presses)) + "\"</code>");
+      if (!ending.others.empty()) {
+        html += "<br>also as";
+        for (const std::string& other : ending.others) {
+          html += " <a href=\"#" + Link(Stem(other)) + "\">" + Html(Stem(other)) + "</a>";
+        }
+      }
+      html += "</li>\n";
     }
-    html += "</div>\n</section>\n";
+    html += "</ul>\n";
   }
-  html += "<h2>Labels never reached</h2>\n";
+
+  html += "<h2>Screens</h2>\n<div class=\"map\">\n";
+  for (const std::size_t screen : map_.ByDistance()) {
+    const MapScreen& shown = screens[screen];
+    const std::string& file = names_[screen];
+    const Change change = screen < changes_.size() ? changes_[screen] : Change::None;
+    html += "<figure id=\"" + Html(Stem(file)) + "\"" +
+            (change == Change::Added     ? " class=\"added\""
+             : change == Change::Changed ? " class=\"changed\""
+                                         : "") +
+            "><a href=\"" + Link(file) + "\"><img src=\"" + Link(file) + "\" alt=\"" +
+            Html(sjis::ToUtf8(shown.label)) + "\"></a>\n<figcaption><b>" + Html(Stem(file)) +
+            "</b><br>" + std::string(KindName(shown.kind)) + " · " +
+            Html(sjis::ToUtf8(shown.label)) +
+            (shown.line > 0 ? " · line " + std::to_string(shown.line) : std::string()) +
+            "<br>switches on: ";
+    if (shown.switches_on.empty()) html += "none";
+    for (std::size_t k = 0; k < shown.switches_on.size(); ++k) {
+      html += (k == 0 ? "" : ", ") + std::to_string(shown.switches_on[k]);
+    }
+    for (const std::string& command : shown.music) html += "<br>music: " + Html(command);
+    html += list_ways(ways_in[screen], true);
+    html += list_ways(ways_out[screen], false);
+    if (shown.path_end) {
+      html += std::string("<br><span") + (EndsNormally(*shown.path_end) ? "" : " class=\"bad\"") +
+              ">" + Html(shown.end_text) + "</span>";
+    }
+    if (change == Change::Added) html += "<br><b>added since the previous replay</b>";
+    if (change == Change::Changed) {
+      const auto why = why_changed_.find(screen);
+      html += "<br><b>changed: " + Html(why == why_changed_.end() ? "" : why->second) + "</b>";
+    }
+    html += "</figcaption></figure>\n";
+  }
+  html += "</div>\n<h2>Labels never reached</h2>\n";
   if (never_reached.empty()) {
     html += "<p>none</p>\n";
   } else {
@@ -370,15 +535,37 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
     for (const std::string& label : never_reached) html += "<li>" + Html(label) + "</li>\n";
     html += "</ul>\n";
   }
+  if (!removed_.empty()) {
+    html += "<h2>Removed since the previous replay</h2>\n<ul>\n";
+    for (const std::string& name : removed_) html += "<li>" + Html(name) + "</li>\n";
+    html += "</ul>\n";
+  }
+  // Says so on the page when pictures are missing beside it (the folder copied without them),
+  // and notes on the page how many were shown, for whoever checks it.
+  html +=
+      "<script>\n"
+      "addEventListener('load', function () {\n"
+      "  var shown = 0, missing = 0;\n"
+      "  for (var i = 0; i < document.images.length; ++i) {\n"
+      "    var picture = document.images[i];\n"
+      "    if (picture.complete && picture.naturalWidth > 0) ++shown; else ++missing;\n"
+      "  }\n"
+      "  document.body.setAttribute('data-pictures', shown + ' shown, ' + missing + ' missing');\n"
+      "  if (missing > 0) {\n"
+      "    var note = document.createElement('p');\n"
+      "    note.className = 'bad';\n"
+      "    note.textContent = missing + ' of the pictures are missing beside index.html';\n"
+      "    document.body.insertBefore(note, document.body.firstChild);\n"
+      "  }\n"
+      "});\n"
+      "</script>\n";
   return html + "</body>\n</html>\n";
 }
 
 bool ReplayOutput::Finish(const std::string& title, const std::vector<std::string>& never_reached,
                           const std::vector<std::string>& notes, std::string& error) {
-  for (const auto& [name, bytes] : old_pictures_) {
-    differences_.push_back(*compare_with_ + "/" + name + ": no stop of this replay has it");
-  }
-  old_pictures_.clear();
+  if (!NameScreens(error)) return false;
+  if (compare_with_) Compare();
   // The last sheet, or the only one, even empty.
   const bool sheet = (sheet_lines_ == 0 && sheets_ > 0) || WriteSheet(error);
   return sheet && WriteFile(std::string(kIndexName), IndexHtml(title, never_reached, notes), error);

@@ -1,11 +1,13 @@
 #pragma once
 
-// What a replay leaves in its folder: NNNN-label.png for every stop in the order played, each
-// written as it is taken; index.html with every screen, its label, line, keys and music, one
-// row per path; and the contact sheet sheet.png, continued on sheet-2.png, sheet-3.png, ...
-// every kSheetLines lines of pictures, so that the pictures held at once stay few however long
-// the replay. With a previous replay to compare with, the screens that differ from it pixel for
-// pixel.
+// What a replay leaves in its folder: a picture of every screen, named by what it is
+// (replay_names.h) and written as it is taken, under a passing name until the replay knows the
+// shortest way to each screen; index.html, the map of the screens: each screen once, with the
+// ways into it and out of it, the switches on there, its label and line, and every ending with
+// the shortest keys from the start; and the contact sheet sheet.png, continued on
+// sheet-2.png, sheet-3.png, ... every kSheetLines lines of pictures, so that the pictures held
+// at once stay few however long the replay. With a previous replay to compare with, the
+// screens added, removed and changed since.
 
 #include <cstddef>
 #include <filesystem>
@@ -14,20 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "author/replay_compare.h"
+#include "author/replay_explore.h"
+#include "author/replay_map.h"
 #include "author/replay_path.h"
 #include "author/replay_pictures.h"
 
 namespace kiv::author {
-
-// A label as part of a file name: without its "*", in UTF-8, with the characters that file
-// names cannot hold (or that a shell would trip on) as "_", at most 40 bytes.
-std::string FileNameOfLabel(std::string_view shift_jis_label);
-
-// "0007-forest.png".
-std::string StopFileName(std::size_t number, std::string_view shift_jis_label);
-
-// Whether a file name is one a replay writes for its stops.
-bool IsStopFileName(std::string_view name);
 
 // The lines of one contact sheet, each of up to 8 pictures of one path.
 inline constexpr std::size_t kSheetLines = 64;
@@ -36,15 +31,33 @@ inline constexpr std::size_t kSheetLines = 64;
 std::string SheetFileName(std::size_t number);
 bool IsSheetFileName(std::string_view name);
 
+// An ending of the scenario the replay reached (a place where, and a way how, a path ended),
+// and the shortest presses there from the start.
+struct ReplayEnding {
+  std::string file;  // its screen nearest the start
+  std::string what;  // how the path ended there, UTF-8
+  bool normal = true;
+  std::vector<Press> presses;
+  std::vector<std::string> others;  // its other screens: reached with other switches, say
+};
+
 class ReplayOutput {
  public:
-  // `shown_folder` is how the report names the output folder. With `compare_with`, the stop
-  // pictures found there (read now, so it may be the output folder itself) are what each new
-  // picture is compared with.
+  // `shown_folder` is how the report names the output folder. With `compare_with`, the screen
+  // pictures found there (read now, so it may be the output folder itself) are what the new
+  // screens are compared with.
   ReplayOutput(std::filesystem::path folder, std::string shown_folder, int zoom,
                const std::optional<std::string>& compare_with);
+  // A replay that stopped before its screens were named (a file that could not be written)
+  // takes its pictures under their passing names away with it.
+  ~ReplayOutput();
+  ReplayOutput(const ReplayOutput&) = delete;
+  ReplayOutput& operator=(const ReplayOutput&) = delete;
 
-  // Removes what an earlier replay left in the folder (its stop pictures, index and sheet,
+  // Whether the folder to compare with could be read; why not when it could not.
+  const std::optional<std::string>& CompareProblem() const { return compare_problem_; }
+
+  // Removes what an earlier replay left in the folder (its screen pictures, index and sheets,
   // nothing else), creating the folder if need be; false, with the reason, when that fails.
   bool Prepare(std::string& error);
 
@@ -52,43 +65,40 @@ class ReplayOutput {
   // reason, when a file cannot be written.
   bool AddStop(const Stop& stop, std::string& error);
   // The path whose stops were the ones added since the last path.
-  bool AddPath(const PathRun& path, std::string& error);
+  bool AddPath(const PathRun& path, const PathPlace& place, std::string& error);
 
-  // The index and the contact sheet, with the labels never reached and the notes on limits.
+  // Names the screens, compares them with the previous replay, and writes the index and the
+  // last contact sheet, with the labels never reached and the notes on limits.
   bool Finish(const std::string& title, const std::vector<std::string>& never_reached,
               const std::vector<std::string>& notes, std::string& error);
 
-  std::size_t Screens() const { return screens_; }
-  std::size_t Paths() const { return paths_.size(); }
+  std::size_t Screens() const { return taken_.size(); }
+  std::size_t Paths() const { return paths_; }
   std::size_t Sheets() const { return sheets_; }
-  const std::vector<std::string>& Written() const { return written_; }
-  // The stops that differ from the previous replay, as the terminal lists them; and the old
-  // stop pictures no stop of this replay has.
+  // Once finished: the screens' files by number, and the endings reached.
+  const std::vector<std::string>& ScreenFiles() const { return names_; }
+  const std::vector<ReplayEnding>& Endings() const { return endings_; }
+  // Once finished and compared: a line for each screen added, removed or changed, and the
+  // summary; empty when no screen differs or nothing was compared.
   const std::vector<std::string>& Differences() const { return differences_; }
+  // "N added, N removed, N changed"; empty when nothing was compared.
+  const std::string& Summary() const { return summary_; }
 
  private:
-  struct Entry {
-    std::string file;
-    StopKind kind;
-    std::string label;  // UTF-8
-    int line;
-    std::vector<Press> presses;
-    std::vector<std::string> music;
-    std::string differs;  // why it differs from the previous replay; empty when the same
+  struct Taken {
+    std::string passing_name;  // the file's name until the screens are named
+    PixelDigest pixels;        // of the picture as written
   };
-  struct PathEntry {
-    std::string title;  // UTF-8: the choices that make it
-    std::string ending;
-    bool normal = true;
-    std::vector<Entry> stops;
-  };
+  enum class Change { None, Added, Changed };
 
   // Each file through a crash-safe replacement; false, with the file and the reason, when it
   // cannot be written.
   bool WriteFile(const std::string& name, const std::string& bytes, std::string& error);
   bool WritePicture(const std::string& name, const RasterImage& picture, std::string& error);
-  std::string CompareWithOld(const std::string& name, const RasterImage& picture);
   bool WriteSheet(std::string& error);
+  bool NameScreens(std::string& error);
+  void Compare();
+  std::string WhyDifferent(const std::string& old_name, const std::string& new_name) const;
   std::string IndexHtml(const std::string& title, const std::vector<std::string>& never_reached,
                         const std::vector<std::string>& notes) const;
 
@@ -96,19 +106,25 @@ class ReplayOutput {
   std::string shown_folder_;
   int zoom_;
   std::optional<std::string> compare_with_;
+  std::optional<std::string> compare_problem_;
   std::map<std::string, std::string> old_pictures_;  // file name -> PNG bytes
-  std::vector<PathEntry> paths_;
-  std::vector<Entry> path_stops_;  // of the path being played
+  ReplayMap map_;
+  std::vector<Taken> taken_;
+  std::size_t paths_ = 0;
   // The sheet being filled: a row of thumbnails per path, the last one that of the path being
   // played once it has a picture.
   std::vector<std::vector<RasterImage>> sheet_rows_;
   std::size_t sheet_lines_ = 0;
   bool row_open_ = false;
-  std::size_t sheets_ = 0;  // written
-  std::vector<std::string> written_;
+  std::size_t sheets_ = 0;          // written
+  std::vector<std::string> names_;  // once named
+  std::size_t named_ = 0;           // screens whose files have their names
+  std::vector<ReplayEnding> endings_;
+  std::vector<Change> changes_;                     // by screen
+  std::map<std::size_t, std::string> why_changed_;  // by screen
+  std::vector<std::string> removed_;                // file names in the previous replay
   std::vector<std::string> differences_;
-  std::vector<std::string> file_of_state_;  // exploring: each state's picture, by its number
-  std::size_t screens_ = 0;
+  std::string summary_;
 };
 
 }  // namespace kiv::author

@@ -94,12 +94,19 @@ class PathDriver final : public scenario::RunObserver {
         BeginPadWait(StopKind::Page, run, wait);
         return;
       case WaitKind::Menu:
-        if (BeginPadWait(StopKind::Menu, run, wait)) PlanMenu(run, wait);
+        if (BeginPadWait(StopKind::Menu, run, wait)) {
+          if (wait_stop_) {
+            run_.stops[*wait_stop_].menu_rows.assign(wait.choices.begin(), wait.choices.end());
+          }
+          PlanMenu(run, wait);
+        }
         return;
     }
   }
 
-  void WaitEnded(const Module1&, const scenario::WaitEnd&) override {
+  void WaitEnded(const Module1&, const scenario::WaitEnd& end) override {
+    if (end.kind == WaitKind::Menu && wait_stop_) run_.stops[*wait_stop_].row_chosen = end.chosen;
+    wait_stop_.reset();
     in_pad_wait_ = false;
     samplings_left_ = 0;
   }
@@ -119,6 +126,7 @@ class PathDriver final : public scenario::RunObserver {
   }
 
   void LabelEntered(const Module1& run, const scenario::LabelEntry& entry) override {
+    waits_in_label_ = 0;
     if (entry.label != last_label_entered_) {
       last_label_entered_ = entry.label;
       run_.labels_reached.insert(last_label_entered_);
@@ -143,6 +151,7 @@ class PathDriver final : public scenario::RunObserver {
   // A wait that samples the pad: its stop, and the presses that answer it from the next
   // sampling on. False when the path is to go no further.
   bool BeginPadWait(StopKind kind, const Module1& run, const scenario::WaitBegin& wait) {
+    wait_stop_.reset();
     in_pad_wait_ = true;
     first_sampling_ = true;
     samplings_left_ = 0;
@@ -157,6 +166,7 @@ class PathDriver final : public scenario::RunObserver {
     WaitState state = StateAtWait(run, wait, platform_.Shown(), music_playing_);
     if (const std::optional<std::size_t> known = plan_.states->Find(state)) {
       run_.joins = known;
+      run_.presses_after = presses_since_stop_;
       Close(PathEnd::Joined);
       return false;
     }
@@ -178,12 +188,13 @@ class PathDriver final : public scenario::RunObserver {
     }
     int chosen = next_choice_ < plan_.choices.size() ? plan_.choices[next_choice_] : 0;
     ++next_choice_;
+    const std::optional<std::size_t> stop = wait_stop_;  // nothing where it was replayed
     // Past the last planned choice, the path plays states not played before.
     if (next_choice_ >= plan_.choices.size()) replaying_ = false;
     chosen = std::clamp(chosen, 0, menu.rows - 1);
     const std::string text =
         std::size_t(chosen) < menu.choices.size() ? menu.choices[std::size_t(chosen)] : "";
-    run_.menus.push_back({menu.rows, chosen, text});
+    run_.menus.push_back({menu.rows, chosen, text, stop});
     const int downs = (chosen - menu.cursor + menu.rows) % menu.rows;
     wait_presses_.assign(std::size_t(downs), Press::Down);
     wait_presses_.push_back(Press::A);
@@ -217,10 +228,12 @@ class PathDriver final : public scenario::RunObserver {
   bool AtLimit() const { return run_.stops.size() >= plan_.max_stops; }
 
   bool TakeStop(StopKind kind, const Module1& run, StopState state = {}) {
+    switches_ = run.Switches();
     return TakeStop(kind, run.CurrentLabel(), run.ScriptLine(), std::move(state));
   }
 
   bool TakeStop(StopKind kind, const std::string& label, int line, StopState state = {}) {
+    ++waits_in_label_;
     if (replaying_) {
       // Played by an earlier path, which took its stops; the presses start afresh.
       presses_since_stop_.clear();
@@ -232,17 +245,26 @@ class PathDriver final : public scenario::RunObserver {
       return false;
     }
     // Kept as its greys, a quarter of the window's pixels, while the path is played.
+    std::vector<int> switches_on;
+    for (std::size_t number = 0; number < switches_.size(); ++number) {
+      if (switches_[number] != 0) switches_on.push_back(int(number));
+    }
     Stop stop{kind,
               label,
               line,
+              waits_in_label_,
+              std::move(switches_on),
               std::move(presses_since_stop_),
               std::move(music_since_stop_),
               WindowPicture(platform_.Shown()),
               state.number,
+              {},
+              std::nullopt,
               std::move(state.kept)};
     presses_since_stop_.clear();
     music_since_stop_.clear();
     run_.stops.push_back(std::move(stop));
+    wait_stop_ = run_.stops.size() - 1;
     if (plan_.taken) {
       plan_.taken(run_.stops.back());
       run_.stops.back().picture = {};
@@ -251,6 +273,7 @@ class PathDriver final : public scenario::RunObserver {
   }
 
   void NoteWhereItEnds(const Module1& run) {
+    switches_ = run.Switches();
     ending_label_ = run.CurrentLabel();
     ending_line_ = run.ScriptLine();
   }
@@ -287,6 +310,9 @@ class PathDriver final : public scenario::RunObserver {
   LoopWatch loop_;
   std::string ending_label_;
   int ending_line_ = 0;
+  std::optional<std::size_t> wait_stop_;  // the stop of the wait under way, if one was taken
+  std::size_t waits_in_label_ = 0;        // stops since the run last entered a label
+  scenario::SwitchBytes switches_{};      // at the last stop, or where the run ended
 };
 
 }  // namespace

@@ -51,15 +51,23 @@ enum class StopKind { Page, Menu, ErrorScreen, Notice, End, Failure };
 
 struct Stop {
   StopKind kind = StopKind::Page;
-  std::string label;           // the interpreter's current label, Shift-JIS, "*" included
-  int line = 0;                // the script line of the field read last
-  std::vector<Press> presses;  // given since the stop before on this path
+  std::string label;  // the interpreter's current label, Shift-JIS, "*" included
+  int line = 0;       // the script line of the field read last
+  // Which wait of its label this is: 1 for the first since the run entered the label (by a
+  // jump or reading on), 2 for the next, ... An inserted page shifts only the waits after it
+  // under the same label, where a script line would shift every wait after it.
+  std::size_t wait_in_label = 0;
+  std::vector<int> switches_on;  // the switches on there, each 0 to 127
+  std::vector<Press> presses;    // given since the stop before on this path
   // The music the scenario started ("play theme.mid", the file as found in the scenario's
   // folder) or stopped ("stop") since the stop before.
   std::vector<std::string> music;
   platform::RasterImage picture;  // the window as shown, grey when it is all greys
   // Exploring: the number of the state this stop's wait is, in the order states were found.
   std::optional<std::size_t> state;
+  // A menu: its rows' texts (Shift-JIS), and the row the player chose, once the wait has ended.
+  std::vector<std::string> menu_rows;
+  std::optional<int> row_chosen;
   // With PathPlan::keep_states: the state of this stop's wait for the player, once the given
   // keys are used up.
   std::optional<WaitState> wait_state;
@@ -92,6 +100,8 @@ struct MenuChoice {
   int rows = 1;
   int chosen = 0;
   std::string chosen_text;  // Shift-JIS; empty in a menu without choices
+  // The menu's stop in PathRun::stops; nothing where an earlier path took it.
+  std::optional<std::size_t> stop;
 };
 
 struct PathRun {
@@ -103,6 +113,7 @@ struct PathRun {
   LoopLines loop;                        // the lines of the loop that ended the path
   std::set<std::string> labels_reached;  // every label the interpreter was at, Shift-JIS
   std::optional<std::size_t> joins;      // Joined: the state it reached
+  std::vector<Press> presses_after;      // given after its last stop (Joined: on the way there)
 };
 
 struct PathPlan {

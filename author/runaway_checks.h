@@ -18,4 +18,9 @@ void ReportRunawayMessage(const ScriptWalk& walk, const CommandUse& message, Fie
 // from which the menu's fields are the author's next commands (kNoField for a whole menu).
 FieldOffset CheckRunawayMenu(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found);
 
+// A menu of three pairs followed by what looks like a fourth choice: the menu reads no more
+// than three pairs and jumps, so the fourth is never offered and the command loop never runs
+// its fields either. One warning at the "/sel".
+void CheckChoicePastThree(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found);
+
 }  // namespace kiv::author

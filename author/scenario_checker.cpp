@@ -12,6 +12,7 @@
 #include "author/script_encoding.h"
 #include "author/text_checks.h"
 #include "common/app_folder.h"
+#include "common/messages.h"
 #include "scenario/failures.h"
 #include "scenario/module1.h"
 #include "scenario/number_rule.h"
@@ -41,8 +42,9 @@ class Checker {
     if (!walk.init) {
       missing_.ReportEntry();
     } else if (walk.Ended(walk.After(*walk.init))) {
-      found_.Error(walk.Line(*walk.init),
-                   "nothing follows \"*init\": the monitor fails on its first read");
+      found_.Error(
+          walk.Line(*walk.init),
+          std::string(Tr("nothing follows \"*init\": the monitor fails on its first read")));
     }
     walk.Walk([this](const CommandUse& use) { return CheckCommand(use); });
     CheckLabels();
@@ -50,8 +52,9 @@ class Checker {
     CheckCommandLookAlikes();
     for (const LoopFinding& loop : FindLoopsThatNeverWait(walk)) {
       found_.Warning(walk.Line(loop.jump_field),
-                     "the jumps back to label " + Quoted(loop.label) +
-                         " never wait for the player: the monitor would spin there for ever");
+                     TrFormat("the jumps back to label {1} never wait for the player: the "
+                              "monitor would spin there for ever",
+                              Quoted(loop.label)));
     }
     result_.diagnostics = found_.TakeSorted();
   }
@@ -63,19 +66,21 @@ class Checker {
     const bool utf16 =
         encoding == ScriptEncoding::Utf16LittleEndian || encoding == ScriptEncoding::Utf16BigEndian;
     // In UTF-16 every other byte of ASCII is a zero, so no field equals a command or a label.
-    const std::string_view consequence =
-        utf16 ? "would find none of its commands and labels" : "would show its text garbled";
-    found_.Error(1, "the script looks like " + std::string(EncodingName(encoding)) +
-                        ", not Shift-JIS, so the monitor " + std::string(consequence) +
-                        ": save it as Shift-JIS (in the editor's \"save with encoding\"); the "
-                        "findings after this one are for the script saved so");
+    const std::string name(EncodingName(encoding));
+    found_.Error(1, utf16 ? TrFormat("the script looks like {1}, not Shift-JIS, so the monitor "
+                                     "would find none of its commands and labels: save it as "
+                                     "Shift-JIS (in the editor's \"save with encoding\"); the "
+                                     "findings after this one are for the script saved so",
+                                     name)
+                          : TrFormat("the script looks like {1}, not Shift-JIS, so the monitor "
+                                     "would show its text garbled: save it as Shift-JIS (in the "
+                                     "editor's \"save with encoding\"); the findings after this "
+                                     "one are for the script saved so",
+                                     name));
     for (const LostCharacter& character : lost) {
-      std::string text = "\"" + character.utf8 +
-                         "\" has no Shift-JIS form: saved as Shift-JIS, it "
-                         "becomes \"?\"";
-      if (character.more > 0) {
-        text += " (and " + std::to_string(character.more) + " more on this line)";
-      }
+      std::string text = TrFormat(
+          "\"{1}\" has no Shift-JIS form: saved as Shift-JIS, it becomes \"?\"", character.utf8);
+      if (character.more > 0) text += TrFormat(" (and {1} more on this line)", character.more);
       found_.Warning(character.line, std::move(text));
     }
   }
@@ -104,20 +109,26 @@ class Checker {
           waits = CheckMessageText(walk, use, unused);
         }
         if (use.ran_out) {
-          found_.Error(LineOf(use.position),
-                       "/msg has no closing \"//\": the script ends inside the message");
+          found_.Error(
+              LineOf(use.position),
+              std::string(Tr("/msg has no closing \"//\": the script ends inside the message")));
         }
         return waits;
       }
       case Fields::MenuChoices:
         if (use.ran_out) {
           found_.Error(LineOf(use.position),
-                       "/sel has no closing \"//\" and field after it: the script ends inside "
-                       "the menu");
+                       std::string(Tr("/sel has no closing \"//\" and field after it: the "
+                                      "script ends inside the menu")));
           return true;
         }
         CheckMenuText(walk, use, found_);
-        CheckJumps(use, CheckRunawayMenu(walk, use, found_));
+        if (const FieldOffset runaway = CheckRunawayMenu(walk, use, found_); runaway != kNoField) {
+          CheckJumps(use, runaway);
+        } else {
+          CheckJumps(use);
+          CheckChoicePastThree(walk, use, found_);
+        }
         return true;
       case Fields::Fixed:
         break;
@@ -125,8 +136,8 @@ class Checker {
     const auto arguments = use.entry->Arguments();
     for (std::size_t k = 0; k < arguments.size(); ++k) {
       if (k >= use.arguments.size()) {
-        found_.Error(LineOf(use.position), "the script ends where " + Word(use) +
-                                               " still needs its " + Describe(arguments[k]));
+        found_.Error(LineOf(use.position), TrFormat("the script ends where {1} still needs its {2}",
+                                                    Word(use), Describe(arguments[k])));
         break;
       }
       waits = CheckArgument(use, arguments[k], k) || waits;
@@ -135,24 +146,24 @@ class Checker {
     return waits;
   }
 
-  static std::string Describe(Argument argument) {
+  static std::string_view Describe(Argument argument) {
     switch (argument) {
       case Argument::Label:
-        return "label";
+        return Tr("label");
       case Argument::BranchLabel:
-        return "branch labels";
+        return Tr("branch labels");
       case Argument::SwitchNumber:
-        return "switch number";
+        return Tr("switch number");
       case Argument::Milliseconds:
-        return "milliseconds";
+        return Tr("milliseconds");
       case Argument::Colour:
-        return "colour";
+        return Tr("colour");
       case Argument::PictureName:
-        return "picture name";
+        return Tr("picture name");
       case Argument::MusicName:
-        return "music name";
+        return Tr("music name");
     }
-    return "field";
+    return Tr("field");
   }
 
   // The number of a field, or nothing when it does not fit its width (the monitor stops).
@@ -160,10 +171,12 @@ class Checker {
   std::optional<Integer> Number(const CommandUse& use, FieldOffset field, std::string_view text,
                                 bool wide) {
     if (!scenario::StartsWithNumber(text)) {
-      std::string finding = Quoted(text) + " is no number and counts as 0 (" + Word(use) + ")";
+      std::string finding =
+          TrFormat("{1} is no number and counts as 0 ({2})", Quoted(text), Word(use));
       const PlainForm plain = PlainFormOf(text);
       if (plain.Differs() && scenario::StartsWithNumber(plain.text)) {
-        finding += ": " + HowWritten(plain) + " and most likely means " + Quoted(plain.text);
+        finding +=
+            TrFormat(": {1} and most likely means {2}", HowWritten(plain), Quoted(plain.text));
       }
       found_.Warning(LineOf(field), finding);
     }
@@ -171,9 +184,9 @@ class Checker {
       if (wide) return Integer(scenario::NumberAsInt32(text));
       return Integer(scenario::NumberAsInt16(text));
     } catch (const scenario::ScenarioFailure&) {
-      found_.Error(LineOf(field), "the number " + Quoted(text) + " does not fit in " +
-                                      (wide ? "32 bits" : "16 bits") + " (" + Word(use) +
-                                      "): the monitor stops with a failure");
+      found_.Error(LineOf(field), TrFormat("the number {1} does not fit in {2} bits ({3}): the "
+                                           "monitor stops with a failure",
+                                           Quoted(text), wide ? 32 : 16, Word(use)));
       return std::nullopt;
     }
   }
@@ -187,8 +200,8 @@ class Checker {
         const auto number = Number<std::int32_t>(use, field, text, false);
         if (!number) return true;
         if (*number < 0 || *number > 127) {
-          found_.Error(LineOf(field), "switch number " + std::to_string(*number) +
-                                          " is out of range 0-127 (" + Word(use) + ")");
+          found_.Error(LineOf(field), TrFormat("switch number {1} is out of range 0-127 ({2})",
+                                               *number, Word(use)));
           return true;  // the error screen waits for A
         }
         const Command command = use.entry->command;
@@ -206,8 +219,9 @@ class Checker {
       case Argument::Colour: {
         const auto number = Number<std::int32_t>(use, field, text, false);
         if (number && (*number < 0 || *number > 3)) {
-          found_.Warning(LineOf(field), "colour " + std::to_string(*number) +
-                                            " is outside 0-3 and is taken as 0, white (/fill)");
+          found_.Warning(
+              LineOf(field),
+              TrFormat("colour {1} is outside 0-3 and is taken as 0, white (/fill)", *number));
         }
         return false;
       }
@@ -247,9 +261,9 @@ class Checker {
       const std::string_view text = walk().Text(field);
       const PlainForm plain = PlainFormOf(text);
       if (!plain.Differs() || scenario::FindCommand(plain.text) == nullptr) continue;
-      found_.Error(LineOf(field), Quoted(text) + " is not the command " + Quoted(plain.text) +
-                                      ": " + HowWritten(plain) +
-                                      ", and the monitor passes over it");
+      found_.Error(LineOf(field),
+                   TrFormat("{1} is not the command {2}: {3}, and the monitor passes over it",
+                            Quoted(text), Quoted(plain.text), HowWritten(plain)));
     }
   }
 
@@ -262,15 +276,17 @@ class Checker {
       const std::optional<FieldOffset> first = walk.FindLabel(name);
       if (!first || *first == pass.field) continue;
       const int first_line = LineOf(*first);
-      const std::string reach = "; jumps always reach line " + std::to_string(first_line);
       const std::string_view reader = walk.CommandWordOf(*first);
       if (reader.empty()) {
-        found_.Warning(LineOf(pass.field), "label " + Quoted(name) + " is also defined on line " +
-                                               std::to_string(first_line) + reach);
+        found_.Warning(LineOf(pass.field),
+                       TrFormat("label {1} is also defined on line {2}; jumps always reach line "
+                                "{2}",
+                                Quoted(name), first_line));
       } else {
-        found_.Warning(LineOf(pass.field), "label " + Quoted(name) + " also stands on line " +
-                                               std::to_string(first_line) + " as a field of " +
-                                               std::string(reader) + reach);
+        found_.Warning(LineOf(pass.field),
+                       TrFormat("label {1} also stands on line {2} as a field of {3}; jumps "
+                                "always reach line {2}",
+                                Quoted(name), first_line, reader));
       }
     }
   }
@@ -279,8 +295,9 @@ class Checker {
     for (const SwitchTest& test : tests_) {
       if (set_on_[test.number]) continue;
       found_.Warning(LineOf(test.field),
-                     "switch " + std::to_string(test.number) + " is tested but never set by /on: " +
-                         std::string(test.command->word) + " always takes the off branch");
+                     TrFormat("switch {1} is tested but never set by /on: {2} always takes the "
+                              "off branch",
+                              int(test.number), test.command->word));
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "author/script_lines.h"
 #include "author/text_checks.h"
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_sequence.h"
 
@@ -143,11 +144,11 @@ std::string_view EncodingName(ScriptEncoding encoding) {
     case ScriptEncoding::Utf8WithMark:  // the mark changes nothing the author does
       return "UTF-8";
     case ScriptEncoding::Utf16LittleEndian:
-      return "UTF-16 (little-endian)";
+      return Tr("UTF-16 (little-endian)");
     case ScriptEncoding::Utf16BigEndian:
-      return "UTF-16 (big-endian)";
+      return Tr("UTF-16 (big-endian)");
   }
-  return "another encoding";
+  return Tr("another encoding");
 }
 
 std::string_view AsUtf8(std::string_view script, ScriptEncoding encoding, std::string& storage) {

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "author/plain_form.h"
+#include "common/messages.h"
+#include "common/shift_jis.h"
 
 namespace kiv::author {
 
@@ -230,8 +232,8 @@ ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
   const std::size_t size = script_->Text().size();
   // One more bit than bytes: the offset just past the script stands for its end.
   if (size >= std::numeric_limits<FieldOffset>::max()) {
-    throw ScriptTooLarge("the script is " + std::to_string(size) +
-                         " bytes long, and only scripts under 4 GiB can be checked");
+    throw ScriptTooLarge(TrFormat(
+        "the script is {1} bytes long, and only scripts under 4 GiB can be checked", size));
   }
   met_ = FieldBits(size + 1);
   argument_ = waits_ = led_to_ = junction_ = met_;
@@ -379,23 +381,24 @@ std::string JumpCaption(const ScriptWalk& walk, const CommandUse& use, const Lab
     case JumpKind::OffBranch:
       break;
   }
-  return "switch " + std::string(walk.Text(use.arguments.front())) +
-         (jump.kind == JumpKind::OnBranch ? " on" : " off");
+  const std::string number = sjis::ToUtf8(use.texts.front());
+  return sjis::FromUtf8(jump.kind == JumpKind::OnBranch ? TrFormat("switch {1} on", number)
+                                                        : TrFormat("switch {1} off", number));
 }
 
 std::string JumpRole(const CommandUse& use, const LabelUse& jump) {
-  const std::string word(use.entry->word);
+  const std::string_view word = use.entry->word;
   switch (jump.kind) {
     case JumpKind::Jump:
-      return "the jump of " + word;
+      return TrFormat("the jump of {1}", word);
     case JumpKind::Choice:
-      return "a choice of /sel";
+      return std::string(Tr("a choice of /sel"));
     case JumpKind::OnBranch:
-      return "the on branch of " + word;
+      return TrFormat("the on branch of {1}", word);
     case JumpKind::OffBranch:
       break;
   }
-  return "the off branch of " + word;
+  return TrFormat("the off branch of {1}", word);
 }
 
 }  // namespace kiv::author

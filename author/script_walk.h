@@ -187,8 +187,9 @@ class ScriptWalk {
 };
 
 // How a finding and the map name a label argument of `use`: its label ("*" in front of the
-// field), how the map captions the edge (a choice's text, "switch 5 on"; empty for "/go") and
-// how a finding names it ("the jump of /go", "a choice of /sel", "the on branch of /if").
+// field), how the map captions the edge, in Shift-JIS (a choice's text, "switch 5 on" in the
+// user's language; empty for "/go") and how a finding names it, in the user's language ("the
+// jump of /go", "a choice of /sel", "the on branch of /if").
 std::string JumpLabel(const ScriptWalk& walk, const LabelUse& jump);
 std::string JumpCaption(const ScriptWalk& walk, const CommandUse& use, const LabelUse& jump);
 std::string JumpRole(const CommandUse& use, const LabelUse& jump);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "author/shift_jis_characters.h"
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "handheld/text_cursor.h"
 #include "scenario/menu_layout.h"
@@ -43,11 +44,12 @@ void CheckLine(std::string_view line, int number, Diagnostics& found) {
     const std::string_view character = line.substr(offset, length);
     if (!IsShiftJisCharacter(character)) {
       if (first.empty()) {
-        std::string bytes = Hex(static_cast<unsigned char>(character[0]));
-        if (length == 2) bytes += " " + Hex(static_cast<unsigned char>(character[1]));
-        first = (length == 2 ? "bytes " : "byte ") + bytes + " at column " +
-                std::to_string(offset + 1) + (length == 2 ? " are" : " is") +
-                " not a Shift-JIS character";
+        const std::string lead = Hex(static_cast<unsigned char>(character[0]));
+        first =
+            length == 2
+                ? TrFormat("bytes {1} {2} at column {3} are not a Shift-JIS character", lead,
+                           Hex(static_cast<unsigned char>(character[1])), offset + 1)
+                : TrFormat("byte {1} at column {2} is not a Shift-JIS character", lead, offset + 1);
       } else {
         ++more;
       }
@@ -55,7 +57,7 @@ void CheckLine(std::string_view line, int number, Diagnostics& found) {
     offset += length;
   }
   if (first.empty()) return;
-  if (more > 0) first += " (and " + std::to_string(more) + " more on this line)";
+  if (more > 0) first += TrFormat(" (and {1} more on this line)", more);
   found.Error(number, first);
 }
 
@@ -90,8 +92,8 @@ bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnos
     std::size_t hidden_from = std::string_view::npos, hidden_to = 0;
     const auto report_hidden = [&] {
       if (hidden_from == std::string_view::npos) return;
-      found.Warning(line(), "message text past the last row is not shown: " +
-                                Quoted(text.substr(hidden_from, hidden_to - hidden_from)));
+      found.Warning(line(), TrFormat("message text past the last row is not shown: {1}",
+                                     Quoted(text.substr(hidden_from, hidden_to - hidden_from))));
       hidden_from = std::string_view::npos;
     };
     scenario::LayOutMessageField(text, pen, [&](const MessageStep& step) {
@@ -106,10 +108,10 @@ bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnos
           if (hidden_from != std::string_view::npos) hidden_to = offset + 2;
           break;
         case MessageStepKind::Cut: {
-          std::string finding =
-              "message text past the end of the last row is not shown: " + Quoted(step.text);
-          if (HoldsEscape(step.text, "n")) finding += " (its \"\\n\" is lost: no page wait)";
-          if (HoldsEscape(step.text, "c")) finding += " (its \"\\c\" is lost: no clearing)";
+          std::string finding = TrFormat(
+              "message text past the end of the last row is not shown: {1}", Quoted(step.text));
+          if (HoldsEscape(step.text, "n")) finding += Tr(" (its \"\\n\" is lost: no page wait)");
+          if (HoldsEscape(step.text, "c")) finding += Tr(" (its \"\\c\" is lost: no clearing)");
           found.Warning(line(), finding);
           break;
         }
@@ -140,10 +142,9 @@ void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& 
       // The character lands on the row below, or its cell reaches the frame's right edge.
       if (y != row || x + advance - 1 >= kScreenRight) {
         found.Warning(walk.Line(field),
-                      "menu choice " + Quoted(text) +
-                          " is too long for its row: " + Quoted(text.substr(offset)) +
-                          " does not fit (a row holds 22 half-width or 11 "
-                          "full-width characters)");
+                      TrFormat("menu choice {1} is too long for its row: {2} does not fit (a "
+                               "row holds 22 half-width or 11 full-width characters)",
+                               Quoted(text), Quoted(text.substr(offset))));
         break;
       }
       offset += length;

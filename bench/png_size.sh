@@ -26,7 +26,7 @@ measure() {
     optipng -quiet -o2 -out "$work/small/$(basename "$file")" "$file"
   done
   for kind in screens sheets; do
-    local pattern='[0-9]*.png'
+    local pattern='*_w[0-9]*.png'
     [ "$kind" = sheets ] && pattern='sheet*.png'
     local ours theirs
     ours=$(bytes "$work/out"/$pattern)

@@ -1,5 +1,7 @@
 #include "common/message_text.h"
 
+#include <vector>
+
 namespace kiv {
 
 namespace {
@@ -55,7 +57,42 @@ std::size_t ColumnsOf(std::string_view text) {
   return columns;
 }
 
-// One line of the text, without its line break, broken greedily at blanks.
+// Japanese runs on without blanks, so a line may also break between two full-width
+// characters, except before the marks that close a phrase (a small kana, a full stop, a
+// closing bracket) and after those that open one, as Japanese typesetting does. A word that
+// holds a path separator is a file name and stays whole.
+bool NeverStartsALine(char32_t code) {
+  static constexpr std::u32string_view kClosing =
+      U"、。，．）」』】〕〉》！？ー・：；ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々〜";
+  return kClosing.find(code) != std::u32string_view::npos;
+}
+
+bool NeverEndsALine(char32_t code) {
+  static constexpr std::u32string_view kOpening = U"（「『【〔〈《";
+  return kOpening.find(code) != std::u32string_view::npos;
+}
+
+// The pieces of a word between which a line may break.
+std::vector<std::string_view> Pieces(std::string_view word) {
+  std::vector<std::string_view> pieces;
+  if (word.find_first_of("/\\") != std::string_view::npos) return {word};
+  std::size_t piece_start = 0;
+  char32_t before = 0;
+  for (std::size_t offset = 0, length = 0; offset < word.size(); offset += length) {
+    const char32_t code = DecodeAt(word, offset, length);
+    if (offset > 0 && ColumnsOf(before) == 2 && ColumnsOf(code) == 2 && !NeverStartsALine(code) &&
+        !NeverEndsALine(before)) {
+      pieces.push_back(word.substr(piece_start, offset - piece_start));
+      piece_start = offset;
+    }
+    before = code;
+  }
+  pieces.push_back(word.substr(piece_start));
+  return pieces;
+}
+
+// One line of the text, without its line break, broken greedily at blanks and between
+// full-width characters.
 void WrapLine(std::string_view line, std::size_t max_columns, std::string& out) {
   std::size_t columns = 0;
   bool line_has_word = false;
@@ -68,19 +105,22 @@ void WrapLine(std::string_view line, std::size_t max_columns, std::string& out) 
       return;
     }
     const std::size_t word_end = std::min(line.find(' ', word_start), line.size());
-    const std::string_view word = line.substr(word_start, word_end - word_start);
-    const std::size_t word_columns = ColumnsOf(word);
-    const std::size_t gap_columns = gap.size();
-    if (line_has_word && columns + gap_columns + word_columns > max_columns) {
-      out += '\n';
-      columns = 0;
-    } else {
-      out += gap;
-      columns += gap_columns;
+    std::string_view before_piece = gap;
+    for (const std::string_view piece : Pieces(line.substr(word_start, word_end - word_start))) {
+      const std::size_t piece_columns = ColumnsOf(piece);
+      const std::size_t gap_columns = before_piece.size();
+      if (line_has_word && columns + gap_columns + piece_columns > max_columns) {
+        out += '\n';
+        columns = 0;
+      } else {
+        out += before_piece;
+        columns += gap_columns;
+      }
+      out += piece;
+      columns += piece_columns;
+      line_has_word = true;
+      before_piece = {};
     }
-    out += word;
-    columns += word_columns;
-    line_has_word = true;
     position = word_end;
   }
 }

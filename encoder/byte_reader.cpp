@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/messages.h"
+
 namespace kiv::encoder {
 
 ByteReader::ByteReader(platform::FileReader file, std::string name)
@@ -12,7 +14,7 @@ std::span<const std::uint8_t> ByteReader::Ready() {
     try {
       filled_ = file_.Read(std::span(buffer_));
     } catch (const platform::FileReadError& error) {
-      throw EncodeError("Cannot read " + name_ + ": " + error.reason());
+      throw EncodeError(TrFormat("Cannot read {1}: {2}", name_, error.reason()));
     }
     taken_ = 0;
   }
@@ -25,7 +27,7 @@ void ByteReader::Close() {
   try {
     file_.Close();
   } catch (const platform::FileReadError& error) {
-    throw EncodeError("Cannot close " + name_ + ": " + error.reason());
+    throw EncodeError(TrFormat("Cannot close {1}: {2}", name_, error.reason()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/app_folder.h"
+#include "common/messages.h"
 #include "encoder/byte_reader.h"
 #include "encoder/byte_transform.h"
 #include "encoder/file_io.h"
@@ -35,7 +36,7 @@ std::optional<ByteReader> OpenScript(const std::filesystem::path& script) {
     return ByteReader(platform::FileReader(script), std::string(kScriptName));
   } catch (const platform::FileReadError& error) {
     if (error.missing()) return std::nullopt;
-    throw EncodeError("Cannot open " + std::string(kScriptName) + ": " + error.reason());
+    throw EncodeError(TrFormat("Cannot open {1}: {2}", kScriptName, error.reason()));
   }
 }
 
@@ -65,8 +66,7 @@ void Encode(ByteReader& script, const std::filesystem::path& encoded, const Sink
 Message FailureMessage(std::string_view description) {
   std::string text(description);
   text += "\r\n";
-  text += kEncodedName;
-  text += " has been left as it was.";
+  text += TrFormat("{1} has been left as it was.", kEncodedName);
   return {std::string(kFailureTitle), std::move(text), MessageIcon::None, true};
 }
 
@@ -90,7 +90,7 @@ int EncodeScenario(const std::filesystem::path& folder, Reporter& reporter,
   } catch (const std::exception& error) {
     failure = error.what();
   } catch (...) {
-    failure = "An unknown failure stopped the encoding.";
+    failure = Tr("An unknown failure stopped the encoding.");
   }
   if (missing) {
     // Nothing has been opened for writing: kiv_sce.kvz is as it was.

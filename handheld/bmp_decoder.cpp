@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "handheld/bmp_header.h"
 #include "handheld/bmp_loader.h"
 
@@ -113,8 +114,8 @@ class RunLengthDecoder {
   const std::uint8_t* Take(std::size_t count) {
     if (bytes_.size() - at_ < count) {
       ThrowPictureError(name_,
-                        "it is no readable BMP picture: the file ends inside its run-length "
-                        "encoded pixels, before their end mark");
+                        Tr("it is no readable BMP picture: the file ends inside its run-length "
+                           "encoded pixels, before their end mark"));
     }
     const std::uint8_t* taken = bytes_.data() + at_;
     at_ += count;
@@ -172,8 +173,8 @@ Surface ThroughPalette(const std::vector<std::uint8_t>& indices, const BmpHeader
   const std::vector<Pixel>& palette = header.palette;
   for (std::size_t i = 0; i < indices.size(); ++i) {
     if (indices[i] >= palette.size()) {
-      ThrowPictureError(name, "a pixel names colour " + std::to_string(indices[i]) +
-                                  " of a palette of " + std::to_string(palette.size()));
+      ThrowPictureError(name, TrFormat("a pixel names colour {1} of a palette of {2}",
+                                       int(indices[i]), palette.size()));
     }
     picture.pixels[i] = palette[indices[i]];
   }
@@ -226,7 +227,7 @@ Surface DecodeBmp(std::span<const std::uint8_t> bytes, std::string_view name_utf
     case Layout::kBlueGreenRed:
       return UnpackBlueGreenRed(bytes, header);
   }
-  ThrowPictureError(name_utf8, "its pixel layout is unknown");
+  ThrowPictureError(name_utf8, Tr("its pixel layout is unknown"));
 }
 
 }  // namespace kiv::handheld

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/messages.h"
 #include "handheld/bmp_loader.h"
 
 namespace kiv::handheld {
@@ -43,28 +44,28 @@ std::string Hex(std::uint32_t value) {
 }
 
 // What a compression code means, in the words a paint program's save dialogue uses.
-const char* CompressionName(std::uint32_t compression) {
+std::string_view CompressionName(std::uint32_t compression) {
   switch (compression) {
     case kBiRgb:
-      return "no compression";
+      return Tr("no compression");
     case kBiRle8:
-      return "8-bit run-length encoding";
+      return Tr("8-bit run-length encoding");
     case kBiRle4:
-      return "4-bit run-length encoding";
+      return Tr("4-bit run-length encoding");
     case kBiBitfields:
-      return "channel masks";
+      return Tr("channel masks");
     case kBiJpeg:
-      return "a JPEG picture inside the BMP";
+      return Tr("a JPEG picture inside the BMP");
     case kBiPng:
-      return "a PNG picture inside the BMP";
+      return Tr("a PNG picture inside the BMP");
     case kBiAlphaBitfields:
-      return "channel masks with alpha";
+      return Tr("channel masks with alpha");
     case 11:
     case 12:
     case 13:
-      return "CMYK colours";
+      return Tr("CMYK colours");
     default:
-      return "unknown to the monitor";
+      return Tr("unknown to the monitor");
   }
 }
 
@@ -108,14 +109,14 @@ class HeaderReader {
 
   Fields ReadFields() const {
     if (bytes_.size() < 2 || bytes_[0] != 'B' || bytes_[1] != 'M') {
-      Fail("it is no BMP file (its first bytes are not \"BM\")");
+      Fail(std::string(Tr("it is no BMP file (its first bytes are not \"BM\")")));
     }
     if (bytes_.size() < kFileHeaderSize + 4) Fail(CutHeader());
     Fields fields;
     fields.header_size = Read32(bytes_, kFileHeaderSize);
     if (fields.header_size != kCoreHeaderSize && fields.header_size < kInfoHeaderSize) {
-      Fail("its header of " + std::to_string(fields.header_size) +
-           " bytes is of no BMP kind the monitor reads");
+      Fail(TrFormat("its header of {1} bytes is of no BMP kind the monitor reads",
+                    fields.header_size));
     }
     if (bytes_.size() - kFileHeaderSize < fields.header_size) Fail(CutHeader());
     if (fields.header_size == kCoreHeaderSize) {
@@ -132,29 +133,27 @@ class HeaderReader {
       fields.colours_used = Read32(bytes_, 46);
     }
     if (fields.planes != 1) {
-      Fail("its header gives it " + std::to_string(fields.planes) +
-           " colour planes; a BMP picture has 1");
+      Fail(TrFormat("its header gives it {1} colour planes; a BMP picture has 1", fields.planes));
     }
     return fields;
   }
 
   std::string CutHeader() const {
-    return "its header is cut short (the file has only " + std::to_string(bytes_.size()) +
-           " bytes)";
+    return TrFormat("its header is cut short (the file has only {1} bytes)", bytes_.size());
   }
 
   void CheckSize(const Fields& fields, BmpHeader& header) const {
     header.top_down = fields.height < 0;
     const std::int64_t height = header.top_down ? -fields.height : fields.height;
-    const std::string size =
-        std::to_string(fields.width) + " x " + std::to_string(height) + " pixels";
-    if (fields.width <= 0 || height == 0) Fail("its header gives it " + size);
+    const std::string size = TrFormat("{1} x {2} pixels", fields.width, height);
+    if (fields.width <= 0 || height == 0) Fail(TrFormat("its header gives it {1}", size));
     // Both sides are below 2^32 here, so the product cannot overflow 64 bits.
     if (fields.width > kMaxPictureSide || height > kMaxPictureSide ||
         fields.width * height > kMaxPicturePixels) {
-      Fail("its header claims " + size + ", more than the monitor draws (at most " +
-           std::to_string(kMaxPictureSide) + " pixels a side and " +
-           std::to_string(kMaxPicturePixels) + " in all)");
+      Fail(
+          TrFormat("its header claims {1}, more than the monitor draws (at most {2} pixels a "
+                   "side and {3} in all)",
+                   size, kMaxPictureSide, kMaxPicturePixels));
     }
     header.width = int(fields.width);
     header.height = int(height);
@@ -166,18 +165,17 @@ class HeaderReader {
                           (compression == kBiBitfields || compression == kBiJpeg);
     if (os2_code || (compression > kBiRle4 && compression != kBiBitfields &&
                      compression != kBiAlphaBitfields)) {
-      Fail("its compression " + std::to_string(compression) + " (" +
-           (os2_code ? "an OS/2 compression" : CompressionName(compression)) +
-           ") is not supported; save it as an uncompressed BMP");
+      Fail(TrFormat("its compression {1} ({2}) is not supported; save it as an uncompressed BMP",
+                    compression,
+                    os2_code ? Tr("an OS/2 compression") : CompressionName(compression)));
     }
     const std::uint32_t bits = fields.bits;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-      Fail("it has " + std::to_string(bits) +
-           " bits per pixel; the monitor reads 1, 4, 8, 16, 24 and 32");
+      Fail(TrFormat("it has {1} bits per pixel; the monitor reads 1, 4, 8, 16, 24 and 32", bits));
     }
-    const auto mismatch = [&](const char* wanted) {
-      Fail("its compression " + std::to_string(compression) + " (" + CompressionName(compression) +
-           ") needs " + wanted + " bits per pixel, not " + std::to_string(bits));
+    const auto mismatch = [&](std::string_view wanted) {
+      Fail(TrFormat("its compression {1} ({2}) needs {3} bits per pixel, not {4}", compression,
+                    CompressionName(compression), wanted, bits));
     };
     switch (compression) {
       case kBiRle8:
@@ -188,7 +186,7 @@ class HeaderReader {
         return BmpHeader::Layout::kRunLength4;
       case kBiBitfields:
       case kBiAlphaBitfields:
-        if (bits != 16 && bits != 32) mismatch("16 or 32");
+        if (bits != 16 && bits != 32) mismatch(Tr("16 or 32"));
         return BmpHeader::Layout::kMasked;
       default:
         if (bits <= 8) return BmpHeader::Layout::kIndexed;
@@ -209,7 +207,10 @@ class HeaderReader {
       if (bytes_.size() < end) Fail(CutHeader());
       for (std::size_t i = 0; i < 3; ++i) masks[i] = Read32(bytes_, kMasksOffset + 4 * i);
     }
-    static constexpr const char* kChannels[] = {"red", "green", "blue"};
+    static constexpr std::string_view kChannels[] = {
+        TrMark("its red channel mask {1} is not one run of bits"),
+        TrMark("its green channel mask {1} is not one run of bits"),
+        TrMark("its blue channel mask {1} is not one run of bits")};
     for (std::size_t i = 0; i < 3; ++i) {
       const std::uint32_t mask = masks[i];
       ChannelMask& channel = header.masks[i];
@@ -218,8 +219,7 @@ class HeaderReader {
       channel.shift = std::countr_zero(mask);
       channel.bits = std::popcount(mask);
       if (std::countl_zero(mask) + channel.shift + channel.bits != 32) {
-        Fail("its " + std::string(kChannels[i]) + " channel mask " + Hex(mask) +
-             " is not one run of bits");
+        Fail(TrFormat(kChannels[i], Hex(mask)));
       }
     }
     return end;
@@ -247,12 +247,14 @@ class HeaderReader {
   void CheckPixelData(std::size_t headers_end, BmpHeader& header) const {
     const std::uint32_t offset = Read32(bytes_, 10);
     if (offset < headers_end) {
-      Fail("its pixel data would begin at byte " + std::to_string(offset) +
-           ", inside its header of " + std::to_string(headers_end) + " bytes");
+      Fail(TrFormat("its pixel data would begin at byte {1}, inside its header of {2} bytes",
+                    offset, headers_end));
     }
     if (offset >= bytes_.size()) {
-      Fail("the file is cut short before its pixel data (they would begin at byte " +
-           std::to_string(offset) + ", the file has " + std::to_string(bytes_.size()) + " bytes)");
+      Fail(
+          TrFormat("the file is cut short before its pixel data (they would begin at byte {1}, "
+                   "the file has {2} bytes)",
+                   offset, bytes_.size()));
     }
     header.data_offset = offset;
     if (header.layout == BmpHeader::Layout::kRunLength8 ||
@@ -263,10 +265,10 @@ class HeaderReader {
     const std::uint64_t needed = std::uint64_t(header.RowBytes()) * std::uint64_t(header.height);
     const std::uint64_t held = bytes_.size() - offset;
     if (held < needed) {
-      Fail("the file is cut short: it ends inside its pixel data (its " +
-           std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels need " +
-           std::to_string(needed) + " bytes from byte " + std::to_string(offset) +
-           ", the file holds " + std::to_string(held) + ")");
+      Fail(
+          TrFormat("the file is cut short: it ends inside its pixel data (its {1} x {2} pixels "
+                   "need {3} bytes from byte {4}, the file holds {5})",
+                   header.width, header.height, needed, offset, held));
     }
   }
 
@@ -277,14 +279,14 @@ class HeaderReader {
 }  // namespace
 
 void ThrowPictureError(std::string_view name_utf8, std::string_view reason) {
-  throw PictureError("The picture \"" + std::string(name_utf8) +
-                     "\" cannot be loaded: " + std::string(reason) + ".");
+  throw PictureError(TrFormat("The picture \"{1}\" cannot be loaded: {2}.", name_utf8, reason));
 }
 
 void CheckPictureFileSize(std::uintmax_t size, std::string_view name_utf8) {
   if (size > kMaxPictureFileBytes) {
-    ThrowPictureError(name_utf8, "the file has " + std::to_string(size) +
-                                     " bytes, more than any picture the monitor draws");
+    ThrowPictureError(
+        name_utf8,
+        TrFormat("the file has {1} bytes, more than any picture the monitor draws", size));
   }
 }
 

@@ -8,10 +8,6 @@
 
 namespace kiv::handheld {
 
-namespace {
-constexpr std::array<int, 3> kFontPoints = {13, 21, 7};
-}
-
 Screen::Screen(platform::Platform& platform, GlyphFont& font)
     : platform_(platform),
       font_(font),

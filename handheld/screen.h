@@ -15,6 +15,10 @@
 
 namespace kiv::handheld {
 
+// The sizes in points of the handheld's three font types, by type; every glyph it draws is
+// at one of them.
+inline constexpr std::array<int, 3> kFontPoints = {13, 21, 7};
+
 class Screen {
  public:
   Screen(platform::Platform& platform, GlyphFont& font);

@@ -1,31 +1,33 @@
 #include "platform/file_kind.h"
 
+#include "common/messages.h"
+
 namespace kiv::platform {
 
 std::string_view DescribeKind(FileKind kind) {
   switch (kind) {
     case FileKind::Missing:
-      return "nothing";
+      return Tr("nothing");
     case FileKind::Regular:
-      return "a file";
+      return Tr("a file");
     case FileKind::Folder:
-      return "a folder";
+      return Tr("a folder");
     case FileKind::NamedPipe:
-      return "a named pipe";
+      return Tr("a named pipe");
     case FileKind::Device:
-      return "a device";
+      return Tr("a device");
     case FileKind::Socket:
-      return "a socket";
+      return Tr("a socket");
     case FileKind::Other:
       break;
   }
-  return "something other than a file";
+  return Tr("something other than a file");
 }
 
 std::optional<std::string> ReadRefusal(FileKind kind) {
   if (kind == FileKind::Regular || kind == FileKind::Missing) return std::nullopt;
-  if (kind == FileKind::Other) return "it is " + std::string(DescribeKind(kind));
-  return "it is " + std::string(DescribeKind(kind)) + ", not a file";
+  if (kind == FileKind::Other) return TrFormat("it is {1}", DescribeKind(kind));
+  return TrFormat("it is {1}, not a file", DescribeKind(kind));
 }
 
 std::optional<std::string> ReplaceRefusal(bool through_link, FileKind kind,
@@ -36,14 +38,18 @@ std::optional<std::string> ReplaceRefusal(bool through_link, FileKind kind,
     return ReadRefusal(kind);
   }
   if (link_target.empty()) {
-    if (kind == FileKind::Missing) return "it is a link that leads to no file";
-    if (kind == FileKind::Other) return "it is a link to something other than a file";
-    return "it is a link to " + std::string(DescribeKind(kind)) + ", not to a file";
+    if (kind == FileKind::Missing) return std::string(Tr("it is a link that leads to no file"));
+    if (kind == FileKind::Other) {
+      return std::string(Tr("it is a link to something other than a file"));
+    }
+    return TrFormat("it is a link to {1}, not to a file", DescribeKind(kind));
   }
-  const std::string link = "it is a link to " + std::string(link_target);
-  if (kind == FileKind::Missing) return link + ", which does not exist";
-  if (kind == FileKind::Other) return link + ", which is not a file";
-  return link + ", which is " + std::string(DescribeKind(kind)) + ", not a file";
+  if (kind == FileKind::Missing) {
+    return TrFormat("it is a link to {1}, which does not exist", link_target);
+  }
+  if (kind == FileKind::Other)
+    return TrFormat("it is a link to {1}, which is not a file", link_target);
+  return TrFormat("it is a link to {1}, which is {2}, not a file", link_target, DescribeKind(kind));
 }
 
 }  // namespace kiv::platform

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/utf8_path.h"
 
 namespace kiv::platform {
@@ -15,8 +16,9 @@ namespace {
 
 std::string Described(const std::filesystem::path& file, FileReadError::Step step,
                       const std::string& reason) {
-  return std::string(step == FileReadError::Step::Open ? "Cannot open " : "Cannot read ") +
-         Utf8FromPath(file) + ": " + reason;
+  return step == FileReadError::Step::Open
+             ? TrFormat("Cannot open {1}: {2}", Utf8FromPath(file), reason)
+             : TrFormat("Cannot read {1}: {2}", Utf8FromPath(file), reason);
 }
 
 // What is read at a time past the size a file had when it was opened.
@@ -35,12 +37,12 @@ std::string ReadFileContents(const std::filesystem::path& file, std::uintmax_t l
   FileReader reader(file);
   const auto too_large = [&] {
     return FileReadError(file, FileReadError::Step::Read, FileReadError::Cause::System,
-                         "it has more than " + std::to_string(largest) + " bytes");
+                         TrFormat("it has more than {1} bytes", largest));
   };
   const auto out_of_memory = [&] {
     return FileReadError(
         file, FileReadError::Step::Read, FileReadError::Cause::System,
-        "its " + std::to_string(reader.Size()) + " bytes are more than the memory left can hold");
+        TrFormat("its {1} bytes are more than the memory left can hold", reader.Size()));
   };
   if (reader.Size() > largest) throw too_large();
   std::string text;

@@ -54,7 +54,11 @@ class FileReplacement {
   // Appends bytes to the new file. Throws FileReplaceError when they cannot all be written (a
   // full disk, a file-size limit).
   void Write(std::span<const std::byte> bytes);
-  void Write(std::string_view bytes) { Write(std::as_bytes(std::span(bytes))); }
+  void Write(std::string_view bytes) {
+    // Spelled out rather than std::span(bytes): the browser build's C++ library has no span
+    // made from a string_view.
+    Write(std::as_bytes(std::span<const char>(bytes.data(), bytes.size())));
+  }
 
   // Flushes the new file to the disk (unless asked not to) and puts it in the old one's place.
   // Throws FileReplaceError when that fails; the old file is then untouched.

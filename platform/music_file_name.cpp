@@ -1,5 +1,7 @@
 #include "platform/music_file_name.h"
 
+#include "common/messages.h"
+
 namespace kiv::platform {
 
 namespace {
@@ -16,10 +18,10 @@ std::optional<std::string> MusicFileRefusal(const std::filesystem::path& file) {
   using Char = std::filesystem::path::value_type;
   const std::filesystem::path::string_type& name = file.native();
   if (name.find(Char('\0')) != name.npos) {
-    return "its name holds a NUL character, which no file name can";
+    return std::string(Tr("its name holds a NUL character, which no file name can"));
   }
   if (kQuotesEndTheName && name.find(Char('"')) != name.npos) {
-    return "its name holds a double quote, which no file name on Windows can";
+    return std::string(Tr("its name holds a double quote, which no file name on Windows can"));
   }
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "scenario/module1.h"
 
@@ -17,23 +18,23 @@ constexpr std::chrono::milliseconds kNoWaitBudget{4000};
 std::string_view WaitName(WaitKind kind) {
   switch (kind) {
     case WaitKind::Page:
-      return "the page";
+      return Tr("the page");
     case WaitKind::Menu:
-      return "the menu";
+      return Tr("the menu");
     case WaitKind::ErrorScreen:
-      return "the error screen";
+      return Tr("the error screen");
     case WaitKind::Notice:
-      return "the notice";
+      return Tr("the notice");
     case WaitKind::Delay:
-      return "the delay";
+      return Tr("the delay");
     case WaitKind::End:
-      return "the end";
+      return Tr("the end");
   }
-  return "the wait";
+  return Tr("the wait");
 }
 
-std::string PageAnswer(int request) {
-  return request == 1 ? "asked to save" : request == 2 ? "asked to load" : "pressed A";
+std::string_view PageAnswer(int request) {
+  return request == 1 ? Tr("asked to save") : request == 2 ? Tr("asked to load") : Tr("pressed A");
 }
 
 bool IsPadWait(WaitKind kind) {
@@ -46,9 +47,9 @@ JournalPlayer::JournalPlayer(platform::UnseenPlay& desktop, AuthorNote note)
     : desktop_(desktop), note_(std::move(note)) {
   desktop_.SetOverdue(kNoWaitBudget, [this] {
     if (!Playing()) return;
-    StopHere(run_ ? LineOf(*run_) : 0, "stopped: the script has run for " +
-                                           std::to_string(kNoWaitBudget.count() / 1000) +
-                                           " seconds without waiting for the player");
+    StopHere(run_ ? LineOf(*run_) : 0,
+             TrFormat("stopped: the script has run for {1} seconds without waiting for the player",
+                      kNoWaitBudget.count() / 1000));
   });
 }
 
@@ -91,7 +92,7 @@ void JournalPlayer::RunStarted(const Module1& run) {
 
 void JournalPlayer::RunFailed(const Module1& run) {
   // The failure's box is for the author to see, live.
-  if (Playing()) StopHere(LineOf(run), "stopped: the run failed, as its box says");
+  if (Playing()) StopHere(LineOf(run), Tr("stopped: the run failed, as its box says"));
 }
 
 int JournalPlayer::LineOf(const Module1& run) const {
@@ -109,7 +110,7 @@ void JournalPlayer::WaitBegan(const Module1& run, const WaitBegin& wait) {
   if (wait.kind == WaitKind::Delay || wait.kind == WaitKind::Notice) return;
   if (wait.kind == WaitKind::ErrorScreen) {
     std::string detail = sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes);
-    return StopHere(run.ErrorScreenLine(), "stopped at the error screen: " + detail);
+    return StopHere(run.ErrorScreenLine(), TrFormat("stopped at the error screen: {1}", detail));
   }
   if (from_journal_ && !AnswerFromJournal(run, wait)) return;
   wait_kind_ = wait.kind;
@@ -120,21 +121,25 @@ void JournalPlayer::WaitBegan(const Module1& run, const WaitBegin& wait) {
 
 bool JournalPlayer::AnswerFromJournal(const Module1& run, const WaitBegin& wait) {
   const JournalEntry& entry = entries_[next_entry_];
-  const std::string at = std::string("stopped at ") + std::string(WaitName(wait.kind)) + ": ";
+  const std::string_view at = WaitName(wait.kind);
   if (wait.kind == WaitKind::Page && entry.wait == WaitKind::Menu) {
-    StopHere(LineOf(run), at + "a menu was here, the journal chose row " +
-                              std::to_string(entry.chosen + 1) + " of " +
-                              std::to_string(entry.rows));
+    StopHere(LineOf(run),
+             TrFormat("stopped at {1}: a menu was here, the journal chose row {2} of {3}", at,
+                      entry.chosen + 1, entry.rows));
     return false;
   }
   if (wait.kind == WaitKind::Menu && entry.wait == WaitKind::Page) {
-    StopHere(LineOf(run), at + "a page was here, the journal " + PageAnswer(entry.request));
+    StopHere(LineOf(run), TrFormat("stopped at {1}: a page was here, the journal {2}", at,
+                                   PageAnswer(entry.request)));
     return false;
   }
   if (wait.kind == WaitKind::Menu && entry.chosen >= wait.rows) {
-    StopHere(LineOf(run), at + "it has " + std::to_string(wait.rows) +
-                              (wait.rows == 1 ? " row" : " rows") + " now, the journal chose row " +
-                              std::to_string(entry.chosen + 1));
+    StopHere(LineOf(run),
+             wait.rows == 1
+                 ? TrFormat("stopped at {1}: it has {2} row now, the journal chose row {3}", at,
+                            wait.rows, entry.chosen + 1)
+                 : TrFormat("stopped at {1}: it has {2} rows now, the journal chose row {3}", at,
+                            wait.rows, entry.chosen + 1));
     return false;
   }
   ++next_entry_;
@@ -200,8 +205,8 @@ void JournalPlayer::StartPress(Press press) {
 void JournalPlayer::StopHere(int line, std::string_view reason) {
   GoLive();
   if (note_) {
-    note_(std::string(kScriptFileName) + ":" + std::to_string(line) + ": " + what_ + " " +
-          std::string(reason));
+    note_(std::string(kScriptFileName) + ":" + std::to_string(line) + ": " +
+          TrFormat("{1} {2}", what_, reason));
   }
 }
 
@@ -215,12 +220,11 @@ void JournalPlayer::GoLiveWhereTheAuthorStood(const Module1& run, const WaitBegi
   }
   if (wait.kind == WaitKind::ErrorScreen) {
     return StopHere(run.ErrorScreenLine(),
-                    "stopped at the error screen: " +
-                        sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes));
+                    TrFormat("stopped at the error screen: {1}",
+                             sjis::ToUtf8Excerpt(run.ErrorDetail(), sjis::kExcerptBytes)));
   }
-  StopHere(LineOf(run), std::string("stopped at ") + std::string(WaitName(wait.kind)) +
-                            ": the author stood at " + std::string(WaitName(*standing_)) +
-                            " before");
+  StopHere(LineOf(run), TrFormat("stopped at {1}: the author stood at {2} before",
+                                 WaitName(wait.kind), WaitName(*standing_)));
 }
 
 void JournalPlayer::GoLive() {
@@ -237,27 +241,28 @@ void JournalPlayer::ScriptEnded(const Module1&) {
   playing_ = false;
   ended_sooner_ = true;
   if (last_answered_line_ == 0) {
-    ended_sooner_note_ = std::string(kScriptFileName) + ": " + what_ +
-                         " stopped: the script ends before its first wait now";
+    ended_sooner_note_ = std::string(kScriptFileName) + ": " +
+                         TrFormat("{1} stopped: the script ends before its first wait now", what_);
     return;
   }
   std::string left;
   if (from_journal_) {
     const std::size_t answers = entries_.size() - next_entry_;
     if (answers > 0) {
-      left = ", the journal had " + std::to_string(answers) +
-             (answers == 1 ? " more answer" : " more answers");
+      left = answers == 1 ? TrFormat(", the journal had {1} more answer", answers)
+                          : TrFormat(", the journal had {1} more answers", answers);
     }
   } else {
     const std::size_t presses = presses_.size() - next_press_;
     if (presses > 0) {
-      left = ", " + std::to_string(presses) + (presses == 1 ? " press was" : " presses were") +
-             " left";
+      left = presses == 1 ? TrFormat(", {1} press was left", presses)
+                          : TrFormat(", {1} presses were left", presses);
     }
   }
   ended_sooner_note_ = std::string(kScriptFileName) + ":" + std::to_string(last_answered_line_) +
-                       ": " + what_ + " stopped at " + std::string(WaitName(last_answered_kind_)) +
-                       ": the script ends after it now" + left;
+                       ": " +
+                       TrFormat("{1} stopped at {2}: the script ends after it now{3}", what_,
+                                WaitName(last_answered_kind_), left);
 }
 
 }  // namespace kiv::scenario

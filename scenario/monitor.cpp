@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/app_folder.h"
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "handheld/mod_duvix.h"
 #include "platform/unseen_play.h"
@@ -43,7 +44,7 @@ std::string Shortened(std::string text) {
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   const std::size_t left_out = text.size() - cut;
   text.resize(cut);
-  return text + "... (and " + std::to_string(left_out) + " more bytes)";
+  return text + TrFormat("... (and {1} more bytes)", left_out);
 }
 
 // A failure no procedure handled: the box says what failed in its own words, then where in
@@ -55,9 +56,9 @@ RunEnd ShowFailure(platform::Platform& platform, RunObserver* observer,
   if (interpreter && observer) observer->RunFailed(*interpreter);
   std::string text = Shortened(std::move(what));
   if (interpreter && interpreter->ScriptLine() > 0) {
-    text += "\n\n" + std::string(kScriptFileName) + ", line " +
-            std::to_string(interpreter->ScriptLine()) + " (label " +
-            sjis::ToUtf8Excerpt(interpreter->CurrentLabel(), sjis::kExcerptBytes) + ")";
+    text +=
+        "\n\n" + TrFormat("{1}, line {2} (label {3})", kScriptFileName, interpreter->ScriptLine(),
+                          sjis::ToUtf8Excerpt(interpreter->CurrentLabel(), sjis::kExcerptBytes));
   }
   // The run ends as through Shutdown: the music stops before the box shows, and the script
   // and the interpreter's texts are let go of, which a run out of memory needs.
@@ -118,7 +119,7 @@ RunEnd RunOnce(platform::Platform& platform, const std::filesystem::path& folder
     return {request.exit_status, next};
   } catch (const std::bad_alloc&) {
     return ShowFailure(platform, observer, duvix, interpreter,
-                       "There is not enough memory to play " + std::string(kScriptFileName) + ".");
+                       TrFormat("There is not enough memory to play {1}.", kScriptFileName));
   } catch (const std::exception& failure) {
     return ShowFailure(platform, observer, duvix, interpreter, failure.what());
   }

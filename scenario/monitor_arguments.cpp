@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "scenario/module1.h"
@@ -23,8 +24,8 @@ std::optional<std::vector<int>> ParseSwitches(std::string_view text, std::string
     const auto [end, failure] = std::from_chars(item.data(), item.data() + item.size(), number);
     if (item.empty() || failure != std::errc{} || end != item.data() + item.size() || number < 0 ||
         std::size_t(number) >= kSwitchCount) {
-      error = "--switches: \"" + std::string(item) + "\" is no switch (the switches are 0 to " +
-              std::to_string(kSwitchCount - 1) + ")";
+      error = TrFormat("--switches: \"{1}\" is no switch (the switches are 0 to {2})", item,
+                       kSwitchCount - 1);
       return std::nullopt;
     }
     numbers.push_back(number);
@@ -52,19 +53,21 @@ std::optional<MonitorArguments> ParseMonitorArguments(std::span<const std::strin
     };
     if (argument == "--help" || argument == "-h") {
       parsed.help = true;
+    } else if (argument == "--version") {
+      parsed.version = true;
     } else if (argument == "--at") {
       const auto label = value();
       std::string_view name = label.value_or("");
       if (name.starts_with('*')) name.remove_prefix(1);
       if (name.empty()) {
-        error = "--at needs a label, such as \"--at scene2\"";
+        error = Tr("--at needs a label, such as \"--at scene2\"");
         return std::nullopt;
       }
       parsed.session.start.label = "*" + sjis::FromUtf8(name);
     } else if (argument == "--switches") {
       const auto text = value();
       if (!text) {
-        error = "--switches needs the switches to turn on, such as \"--switches 3,17\"";
+        error = Tr("--switches needs the switches to turn on, such as \"--switches 3,17\"");
         return std::nullopt;
       }
       const auto numbers = ParseSwitches(*text, error);
@@ -73,7 +76,7 @@ std::optional<MonitorArguments> ParseMonitorArguments(std::span<const std::strin
     } else if (argument == "--keys") {
       const auto text = value();
       if (!text) {
-        error = "--keys needs the presses, such as \"A A Down A\"";
+        error = Tr("--keys needs the presses, such as \"A A Down A\"");
         return std::nullopt;
       }
       std::string why;
@@ -84,10 +87,10 @@ std::optional<MonitorArguments> ParseMonitorArguments(std::span<const std::strin
       }
       parsed.session.presses = *presses;
     } else if (argument.starts_with("-") && argument != "-") {
-      error = "unknown option \"" + std::string(argument) + "\"";
+      error = TrFormat("unknown option \"{1}\"", argument);
       return std::nullopt;
     } else if (parsed.folder) {
-      error = "one folder only: \"" + std::string(argument) + "\" is a second";
+      error = TrFormat("one folder only: \"{1}\" is a second", argument);
       return std::nullopt;
     } else {
       parsed.folder = PathFromUtf8(argument);

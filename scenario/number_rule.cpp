@@ -9,12 +9,38 @@
 #include <optional>
 #include <string>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "scenario/failures.h"
 
 namespace kiv::scenario {
 
 namespace {
+
+// The decimal digits, point and exponent in [first, last) as the nearest double, with
+// std::from_chars' answers. The browser build's C++ library (libc++ before 17) has no
+// from_chars for doubles; there the C library's correctly rounded strtod reads the same
+// characters, already known to be a plain decimal number, and a result that is no longer
+// finite, or 0 for a number that is not, counts as out of range as it does for from_chars.
+std::from_chars_result ReadDouble(const char* first, const char* last, double& value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  const std::string text(first, last);
+  char* stop = nullptr;
+  const double read = std::strtod(text.c_str(), &stop);
+  const char* end = first + (stop - text.c_str());
+  if (end == first) return {first, std::errc::invalid_argument};
+  const bool mantissa_nonzero =
+      std::any_of(first, std::find_if(first, end, [](char c) { return c == 'e' || c == 'E'; }),
+                  [](char c) { return c >= '1' && c <= '9'; });
+  if (std::isinf(read) || (read == 0 && mantissa_nonzero)) {
+    return {end, std::errc::result_out_of_range};
+  }
+  value = read;
+  return {end, std::errc()};
+#else
+  return std::from_chars(first, last, value);
+#endif
+}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -141,8 +167,7 @@ std::optional<double> NumberInPlace(std::string_view field) {
     return negative ? -double(whole) : double(whole);
   }
   double value = 0;
-  const auto [stop, error] =
-      std::from_chars(field.data() + digits_start, field.data() + end, value);
+  const auto [stop, error] = ReadDouble(field.data() + digits_start, field.data() + end, value);
   if (stop != field.data() + end) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     if (!significant) return negative ? -0.0 : 0.0;
@@ -159,17 +184,16 @@ std::optional<double> NumberInPlace(std::string_view field) {
 }
 
 template <typename Integer>
-Integer RoundedInRange(std::string_view field, const char* width) {
+Integer RoundedInRange(std::string_view field, int width) {
   const double value = NumberValue(field);
   // Halves go to the even neighbour: nearbyint rounds so in the default rounding mode.
   const double rounded = std::nearbyint(value);
   if (!(rounded >= double(std::numeric_limits<Integer>::min()) &&
         rounded <= double(std::numeric_limits<Integer>::max()))) {
-    throw ScenarioFailure("Overflow: the number \"" +
-                          sjis::ToUtf8Excerpt(field, sjis::kExcerptBytes) +
-                          "\" does not fit in a " + width + " number (" +
-                          std::to_string(std::numeric_limits<Integer>::min()) + " to " +
-                          std::to_string(std::numeric_limits<Integer>::max()) + ").");
+    throw ScenarioFailure(
+        TrFormat("Overflow: the number \"{1}\" does not fit in a {2}-bit number ({3} to {4}).",
+                 sjis::ToUtf8Excerpt(field, sjis::kExcerptBytes), width,
+                 std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
   }
   return Integer(rounded);
 }
@@ -188,11 +212,11 @@ double NumberValue(std::string_view field) {
 }
 
 std::int16_t NumberAsInt16(std::string_view field) {
-  return RoundedInRange<std::int16_t>(field, "16-bit");
+  return RoundedInRange<std::int16_t>(field, 16);
 }
 
 std::int32_t NumberAsInt32(std::string_view field) {
-  return RoundedInRange<std::int32_t>(field, "32-bit");
+  return RoundedInRange<std::int32_t>(field, 32);
 }
 
 }  // namespace kiv::scenario

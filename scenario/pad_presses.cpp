@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "common/messages.h"
+
 namespace kiv::scenario {
 
 namespace {
@@ -83,8 +85,8 @@ std::optional<std::vector<Press>> ParsePresses(std::string_view text, std::strin
       }
     }
     if (!known) {
-      error = "unknown key \"" + std::string(word) +
-              "\" (the keys are A, Up, Down, Left, Right, X, Save and Load)";
+      error = TrFormat(
+          "unknown key \"{1}\" (the keys are A, Up, Down, Left, Right, X, Save and Load)", word);
       return std::nullopt;
     }
     at = end;

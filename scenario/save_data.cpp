@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/app_folder.h"
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "platform/file_replace.h"
@@ -40,8 +41,9 @@ void Module1::SaveData() {
     platform::ReplaceFileContents(file, FormatSave(switches_, current_label_));
   } catch (const std::exception& failure) {
     // Not handled here: the run ends with this failure, told in the player's terms.
-    throw ScenarioFailure(std::string("The game cannot be saved. ") + failure.what() + ". " +
-                          Utf8FromPath(file.filename()) + " has not been changed.");
+    throw ScenarioFailure(TrFormat("The game cannot be saved. {1}. {2} has not been changed.",
+                                   std::string_view(failure.what()),
+                                   Utf8FromPath(file.filename())));
   }
 
   ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをｾｰﾌﾞしました｡"));  // the data has been saved
@@ -68,8 +70,8 @@ void Module1::LoadData() {
     ShowNoticeAndGoOn(texts::Sjis("ﾃﾞｰﾀをﾛｰﾄﾞしました｡"));  // the data has been loaded
   } catch (const std::exception& failure) {
     duvix_.platform().ShowMessageBox(sjis::ToUtf8(texts::Sjis("ｴﾗｰ:") + current_label_),
-                                     std::string("The saved game cannot be loaded from ") +
-                                         Utf8FromPath(file) + ".\n\n" + failure.what(),
+                                     TrFormat("The saved game cannot be loaded from {1}.\n\n{2}",
+                                              Utf8FromPath(file), std::string_view(failure.what())),
                                      platform::MessageIcon::Warning);
     Shutdown(1);  // a failure, already shown: scripts that start the monitor can tell
   }

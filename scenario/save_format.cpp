@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "platform/file_read.h"
@@ -55,8 +56,9 @@ class SwitchNumberReader {
   Outcome Read(std::size_t k, std::uint8_t& value) {
     if (OnlyBlanksLeft()) {
       if (!complete_) return Outcome::NeedMore;
-      throw ScenarioFailure(std::string(file_name_) + " ends after " + std::to_string(k) +
-                            " of its 16 switch numbers; it is not a complete save.");
+      throw ScenarioFailure(
+          TrFormat("{1} ends after {2} of its 16 switch numbers; it is not a complete save.",
+                   file_name_, k));
     }
     SkipBlanks();
     std::string_view number;
@@ -126,20 +128,22 @@ class SwitchNumberReader {
   // fraction, a sign or any other text means the file was not written as a save, and guessing
   // a value for it would load switches that were never saved.
   std::uint8_t Checked(std::string_view number) const {
-    const std::string where = std::string(file_name_) + ", line " + std::to_string(line_) + ": ";
+    const std::string where = TrFormat("{1}, line {2}: ", file_name_, line_);
     const bool digits_only =
         !number.empty() &&
         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits_only) {
       throw ScenarioFailure(
-          where +
-          (number.empty() ? "no switch number" : Quoted(number) + " is not a switch number") +
-          " (a whole number from 0 to 255).");
+          where + (number.empty()
+                       ? std::string(Tr("no switch number (a whole number from 0 to 255)."))
+                       : TrFormat("{1} is not a switch number (a whole number from 0 to 255).",
+                                  Quoted(number))));
     }
     unsigned value = 0;
     const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error != std::errc{} || value > 255) {
-      throw ScenarioFailure(where + "the switch number " + Quoted(number) + " is above 255.");
+      throw ScenarioFailure(where +
+                            TrFormat("the switch number {1} is above 255.", Quoted(number)));
     }
     return std::uint8_t(value);
   }
@@ -170,8 +174,8 @@ std::string FormatSave(const std::array<std::uint8_t, 128>& switches, std::strin
   } else if (can_be_quoted) {
     text += "\"" + std::string(label) + "\"";
   } else {
-    throw ScenarioFailure("The label " + Quoted(label) +
-                          " cannot be written so that a load reads it back");
+    throw ScenarioFailure(
+        TrFormat("The label {1} cannot be written so that a load reads it back", Quoted(label)));
   }
   text += "\r\n";
   return text;
@@ -192,9 +196,10 @@ std::optional<SaveContents> ParseSave(std::string_view bytes, bool complete,
   label.OpenText(std::string(bytes.substr(numbers.position())));
   if (label.AtEnd()) {
     if (!complete) return std::nullopt;
-    throw ScenarioFailure(std::string(file_name) +
-                          " ends after its 16 switch numbers, without the label to go on "
-                          "from; it is not a complete save.");
+    throw ScenarioFailure(
+        TrFormat("{1} ends after its 16 switch numbers, without the label to "
+                 "go on from; it is not a complete save.",
+                 file_name));
   }
   contents.label = label.ReadField();
   if (!complete && label.FieldRanToTextEnd()) return std::nullopt;
@@ -218,8 +223,9 @@ SaveContents ReadSave(const std::filesystem::path& file) {
     }
   } catch (const platform::FileReadError& error) {
     const bool opening = error.step() == platform::FileReadError::Step::Open;
-    throw ScenarioFailure(Utf8FromPath(file) +
-                          (opening ? " cannot be opened: " : " cannot be read: ") + error.reason());
+    throw ScenarioFailure(
+        opening ? TrFormat("{1} cannot be opened: {2}", Utf8FromPath(file), error.reason())
+                : TrFormat("{1} cannot be read: {2}", Utf8FromPath(file), error.reason()));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/messages.h"
 #include "common/utf8_path.h"
 #include "platform/file_read.h"
 #include "scenario/failures.h"
@@ -83,9 +84,10 @@ void ScriptReader::Open(const std::filesystem::path& file) {
     text = platform::ReadFileContents(file);
   } catch (const platform::FileReadError& failure) {
     const bool opening = failure.step() == platform::FileReadError::Step::Open;
-    throw ScenarioFailure("The script " + Utf8FromPath(file) +
-                          (opening ? " cannot be opened: " : " cannot be read: ") +
-                          failure.reason());
+    throw ScenarioFailure(
+        opening
+            ? TrFormat("The script {1} cannot be opened: {2}", Utf8FromPath(file), failure.reason())
+            : TrFormat("The script {1} cannot be read: {2}", Utf8FromPath(file), failure.reason()));
   }
   OpenText(std::move(text));
 }
@@ -111,9 +113,9 @@ int ScriptReader::LineAt(std::size_t offset) const {
 
 std::string_view ScriptReader::ReadFieldView() {
   if (AtEnd()) {
-    throw ScenarioFailure(
-        "The script ends where a command still needs a field: a field was read after the end "
-        "of the script.");
+    throw ScenarioFailure(std::string(
+        Tr("The script ends where a command still needs a field: a field was read after the end "
+           "of the script.")));
   }
   while (position_ < text_.size() && IsBlank(text_[position_])) ++position_;
   field_start_ = position_;

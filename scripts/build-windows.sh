@@ -9,4 +9,10 @@ bash scripts/setup.sh
 cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DKIV_BUILD_BENCH=OFF
 cmake --build build-windows -j"$(nproc)"
+# kiv_publish.exe carries the browser's player in the folder beside it, when it has been built
+# (scripts/build-web.sh).
+if [ -d build-web/player ]; then
+  rm -rf build-windows/player
+  cp -r build-web/player build-windows/player
+fi
 echo "Built in $PWD/build-windows: kiv_moni.exe, txt2kvz.exe, kiv_check.exe, kiv_replay.exe"

@@ -5,6 +5,12 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake make pkg-config
+  # the catalog of Japanese texts: msgfmt compiles po/ja.po into the programs, xgettext lets
+  # a test find the texts that the code shows and the catalog lacks
+  gettext
+  # the locale data from which the Windows programs' test makes a Japanese locale of its own
+  # for wine, which takes its user interface language from the locale a program starts in
+  locales
   # window, keyboard and audio; MIDI synthesis; its General MIDI soundfont
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   # alsa-lib, only to keep its own error lines off the terminal
@@ -21,6 +27,8 @@ packages=(
   graphviz
   # bench/checker_speed.sh: instructions counted by callgrind, the same whatever else runs
   valgrind
+  # kiv_replay's index opened from the disk in a headless browser (a test opens it)
+  chromium
   # end-to-end tests of the real window
   xvfb xdotool x11-utils libx11-dev
   # the X core fonts that message boxes are drawn with
@@ -36,6 +44,10 @@ packages=(
   # zlib, which compresses the PNG pictures, for Linux and linked into the Windows programs;
   # optipng, the yardstick of bench/png_size.sh
   zlib1g-dev libz-mingw-w64-dev optipng
+  # the releases (scripts/package.sh): the Debian package's libraries found by dpkg-shlibdeps
+  # (which CPack finds the programs with `file` for), its manual pages made from --help by
+  # help2man, and lintian, which checks the package
+  dpkg-dev file help2man lintian
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the headless unit and scenario tests, the end-to-end
 # tests of the real window under Xvfb, the headless tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the Windows build and its tests under wine.
+# UndefinedBehaviorSanitizer, the browser's player with its page's tests in chromium, then the
+# Windows build and its tests under wine, and last the releases (scripts/package.sh), unpacked
+# and run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -31,9 +33,19 @@ else
   echo "test.sh: clang++ is missing, the fuzz targets were not run (bash scripts/setup.sh installs it)"
 fi
 
+# The browser's player and kiv_publish, and the published page's tests in chromium.
+KIV_JOBS="$jobs" bash scripts/test-web.sh
+
 bash scripts/build-windows.sh
 status=0
 ctest --test-dir build-windows --output-on-failure -j"$jobs" || status=$?
+
+# The releases, made from the two builds above (brought up to date, nothing built again), then
+# unpacked and run as a user gets them: the Debian package with lintian, the Windows zip under
+# wine.
+bash scripts/package.sh
+bash tests/e2e/release_packages.sh dist cmake/wine-run.sh build-windows/wine-prefix \
+  build-windows/tests/x_window_grey tests/release/demo_first_screen_top.pgm || status=$?
 # The wine server that the tests shared ends with them.
 WINEPREFIX="$PWD/build-windows/wine-prefix" wineserver -k 2>/dev/null || true
 exit "$status"

@@ -34,11 +34,14 @@ set(windows_unit_sources
   kvz_file_bytes_test.cpp
   message_text_test.cpp
   message_window_test.cpp
+  messages_test.cpp
   monitor_arguments_test.cpp
   number_rule_test.cpp
   pace_limits_test.cpp
   pad_clock_music_test.cpp
   pictures_test.cpp
+  program_command_lines_test.cpp
+  publish_test.cpp
   reload_on_save_test.cpp
   reference_screen.cpp
   run_observer_test.cpp
@@ -60,11 +63,13 @@ list(TRANSFORM windows_unit_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/unit/)
 add_executable(kiv_tests ${windows_unit_sources})
 target_include_directories(kiv_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(kiv_tests PRIVATE KIV_INSPECTOR_DIR="${CMAKE_CURRENT_SOURCE_DIR}/inspector")
-target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_platform_headless
-                      kiv_tools GTest::gtest GTest::gtest_main)
+target_link_libraries(kiv_tests PRIVATE kiv_author kiv_scenario kiv_encoder kiv_publish_page
+                      kiv_platform_headless kiv_tools GTest::gtest GTest::gtest_main)
 # Listed when ctest starts, not when the build ends: listing runs the program under wine.
+# The tests read the programs' English texts: wine takes the language from the locale.
 gtest_discover_tests(kiv_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                     PROPERTIES LABELS unit)
+                     PROPERTIES LABELS unit
+                     ENVIRONMENT "LANG=C.UTF-8;LC_ALL=;LC_MESSAGES=;LANGUAGE=")
 
 # The Win32 desktop: what needs no display (the clock, and sound on its error paths: there is
 # no sound device here), then the window on a private display of its own.
@@ -159,6 +164,12 @@ add_test(NAME WindowsAuthorTools.CheckAndReplayAJapaneseFolderAndTheCheckersBox
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_author_tools.sh
                  $<TARGET_FILE:kiv_check> $<TARGET_FILE:kiv_replay> ${kiv_wine_run} ${kiv_wine_prefix})
 set_tests_properties(WindowsAuthorTools.CheckAndReplayAJapaneseFolderAndTheCheckersBox
+                     PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
+
+add_test(NAME WindowsPrograms.SpeakJapaneseToAJapaneseUser
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/windows_japanese.sh $<TARGET_FILE:kiv_check>
+                 $<TARGET_FILE:kiv_replay> $<TARGET_FILE:txt2kvz> ${kiv_wine_run} ${kiv_wine_prefix})
+set_tests_properties(WindowsPrograms.SpeakJapaneseToAJapaneseUser
                      PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300)
 
 # A user copies each .exe alone: it may name no DLL but the system's own.

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/messages.h"
+
 namespace kiv::platform {
 namespace {
 // stb's own deflate writes fixed codes only; zlib's best level with codes of its own makes the
@@ -147,18 +149,18 @@ std::string EncodeFewGreys(const RasterImage& image, const FewGreys& few) {
 }  // namespace
 
 std::optional<std::string> PngRefusal(const RasterImage& image) {
-  const std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+  const std::string size = TrFormat("{1} x {2} pixels", image.width, image.height);
   // The encoder counts the filtered rows, a filter byte before each, in an int; past that its
   // count would overflow.
   const std::uint64_t filtered =
       (std::uint64_t(std::max(image.width, 0)) * std::uint64_t(std::max(image.channels, 0)) + 1) *
       std::uint64_t(std::max(image.height, 0));
   if (filtered > std::uint64_t(INT_MAX)) {
-    return "the picture, " + size + " pixels, is too large to be encoded as PNG";
+    return TrFormat("the picture, {1}, is too large to be encoded as PNG", size);
   }
   if (image.width <= 0 || image.height <= 0 || (image.channels != 1 && image.channels != 3) ||
       image.bytes.size() != std::size_t(image.width) * image.height * image.channels) {
-    return "the picture's bytes do not make a picture of " + size + " pixels";
+    return TrFormat("the picture's bytes do not make a picture of {1}", size);
   }
   return std::nullopt;
 }

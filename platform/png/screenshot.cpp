@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/messages.h"
 #include "common/utf8_path.h"
 #include "platform/file_replace.h"
 #include "platform/png/png_image.h"
@@ -80,16 +81,16 @@ std::string ScreenshotFileName(int number) {
 
 fs::path WriteScreenshot(const fs::path& folder, std::span<const Pixel> screen) {
   if (screen.size() != std::size_t(kWindowWidth) * kWindowHeight) {
-    throw std::runtime_error("the screen has " + std::to_string(screen.size()) + " pixels");
+    throw std::runtime_error(TrFormat("the screen has {1} pixels", screen.size()));
   }
   const std::string png = EncodePng(WindowPicture(screen));
-  if (png.empty()) throw std::runtime_error("the picture could not be encoded");
+  if (png.empty()) throw std::runtime_error(std::string(Tr("the picture could not be encoded")));
   const int number = NextNumber(folder);
   // Past the highest number the next name would be one that the count no longer reads, so
   // every later picture would take that same name and write over the one before.
   if (number > kHighestNumber) {
-    throw std::runtime_error("the folder " + Utf8FromPath(folder) + " already holds " +
-                             ScreenshotFileName(kHighestNumber) + ", the highest number");
+    throw std::runtime_error(TrFormat("the folder {1} already holds {2}, the highest number",
+                                      Utf8FromPath(folder), ScreenshotFileName(kHighestNumber)));
   }
   const fs::path file = folder / ScreenshotFileName(number);
   // Through a file beside it, renamed only once whole: a viewer watching the folder never
@@ -105,9 +106,10 @@ std::function<void(std::span<const Pixel> screen)> ScreenshotsInto(fs::path fold
           name = std::string(program_name)](std::span<const Pixel> screen) {
     try {
       const fs::path file = WriteScreenshot(folder, screen);
-      notices << name << ": screen written to " << Utf8FromPath(file) << '\n';
+      notices << name << ": " << TrFormat("screen written to {1}", Utf8FromPath(file)) << '\n';
     } catch (const std::exception& failure) {
-      notices << name << ": no picture of the screen: " << OnOneLine(failure.what()) << '\n';
+      notices << name << ": "
+              << TrFormat("no picture of the screen: {1}", OnOneLine(failure.what())) << '\n';
     }
   };
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/file_kind.h"
+#include "platform/system_reason.h"
 
 namespace kiv::platform {
 
@@ -17,7 +18,7 @@ using Cause = FileReadError::Cause;
 using Step = FileReadError::Step;
 
 std::string Reason(int error) {
-  return std::error_code(error, std::generic_category()).message();
+  return ErrnoReason(error);
 }
 
 [[noreturn]] void FailToOpen(const std::filesystem::path& file, int error) {

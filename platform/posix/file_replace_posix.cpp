@@ -12,7 +12,9 @@
 #include <system_error>
 #include <thread>
 
+#include "common/messages.h"
 #include "platform/file_kind.h"
+#include "platform/system_reason.h"
 
 namespace kiv::platform {
 
@@ -29,10 +31,10 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 // How much is written before the disk is asked to start on it. The flush before the rename
 // then waits only for the last stretch instead of the whole file; a save, far smaller, never
 // gets here and is flushed whole as before.
-constexpr std::size_t kWriteBackStretch = std::size_t{1} << 20;
+[[maybe_unused]] constexpr std::size_t kWriteBackStretch = std::size_t{1} << 20;
 
 std::string Reason(int error) {
-  return std::error_code(error, std::generic_category()).message();
+  return ErrnoReason(error);
 }
 
 [[noreturn]] void Fail(const std::string& what, int error) {
@@ -52,11 +54,11 @@ LinkEnd FollowLinks(const fs::path& file) {
     std::error_code error;
     if (!fs::is_symlink(fs::symlink_status(end.path, error)) || error) return end;
     const fs::path next = fs::read_symlink(end.path, error);
-    if (error) Fail("Cannot follow the link " + end.path.string(), error.value());
+    if (error) Fail(TrFormat("Cannot follow the link {1}", end.path.string()), error.value());
     end.path = next.is_absolute() ? next : end.path.parent_path() / next;
     end.through_link = true;
   }
-  Fail("Cannot follow the link " + file.string(), ELOOP);
+  Fail(TrFormat("Cannot follow the link {1}", file.string()), ELOOP);
 }
 
 int OpenFolder(const fs::path& folder) {
@@ -104,7 +106,7 @@ struct FileReplacement::SystemState {
   // stretch's worth, without waiting for it. Only a head start: whether the bytes did reach
   // the disk is the flush's to tell, so a refusal here (a file system without it) is ignored.
   void StartWriteBack() {
-#if defined(SYNC_FILE_RANGE_WRITE)
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)  // the browser has no disk
     if (written - written_back_to < kWriteBackStretch) return;
     ::sync_file_range(file, off_t(written_back_to), off_t(written - written_back_to),
                       SYNC_FILE_RANGE_WRITE);
@@ -123,8 +125,9 @@ struct FileReplacement::SystemState {
     while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) return;
       if (std::chrono::steady_clock::now() >= give_up) {
-        throw FileReplaceError("Cannot replace " + target.string() +
-                               ": another program has been writing it for 30 seconds");
+        throw FileReplaceError(
+            TrFormat("Cannot replace {1}: another program has been writing it for 30 seconds",
+                     target.string()));
       }
       std::this_thread::sleep_for(kLockRetry);
     }
@@ -149,22 +152,22 @@ FileReplacement::FileReplacement(const fs::path& file, Flush flush)
                         : (look_error == ENOENT || look_error == ENOTDIR) ? FileKind::Missing
                                                                           : FileKind::Regular;
   if (const auto refusal = ReplaceRefusal(end.through_link, kind, target_.string())) {
-    throw FileReplaceError("Cannot replace " + file.string() + ": " + *refusal);
+    throw FileReplaceError(TrFormat("Cannot replace {1}", file.string()) + ": " + *refusal);
   }
   // Read-only by its permissions even for a user whom the system lets write anyway.
   if (exists && ((old.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) {
-    throw FileReplaceError("Cannot replace " + target_.string() + ": it is read-only");
+    throw FileReplaceError(TrFormat("Cannot replace {1}: it is read-only", target_.string()));
   }
 
   system_->LockFolder(target_.parent_path(), target_);
   // A new file of our own every time: a leftover of an earlier attempt is removed first, and
   // one that appears meanwhile, or a link put in its place, is never written through.
   if (::unlink(temporary_.c_str()) != 0 && errno != ENOENT) {
-    Fail("Cannot remove the leftover " + temporary_.string(), errno);
+    Fail(TrFormat("Cannot remove the leftover {1}", temporary_.string()), errno);
   }
   system_->file =
       ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (system_->file < 0) Fail("Cannot create " + temporary_.string(), errno);
+  if (system_->file < 0) Fail(TrFormat("Cannot create {1}", temporary_.string()), errno);
   if (exists) {
     // The replaced file keeps what its owner gave it; a user who may not give the file its
     // owner keeps the file as their own.
@@ -185,7 +188,7 @@ FileReplacement::~FileReplacement() {
 
 void FileReplacement::Write(std::span<const std::byte> bytes) {
   if (system_->file < 0 || !WriteAll(system_->file, bytes)) {
-    Fail("Cannot write " + temporary_.string(), system_->file < 0 ? EBADF : errno);
+    Fail(TrFormat("Cannot write {1}", temporary_.string()), system_->file < 0 ? EBADF : errno);
   }
   system_->written += bytes.size();
   if (flush_ == Flush::ToDisk) system_->StartWriteBack();
@@ -194,7 +197,7 @@ void FileReplacement::Write(std::span<const std::byte> bytes) {
 void FileReplacement::Commit() {
   const int file = system_->file;
   system_->file = -1;
-  if (file < 0) Fail("Cannot write " + temporary_.string(), EBADF);
+  if (file < 0) Fail(TrFormat("Cannot write {1}", temporary_.string()), EBADF);
   // The data reaches the disk before the name does, so a crash never leaves a named file
   // that is shorter than what was written. A new file's size and blocks have to go to the
   // disk with it whichever flush is used, so fdatasync was measured no faster; fsync also
@@ -202,11 +205,12 @@ void FileReplacement::Commit() {
   if (flush_ == Flush::ToDisk && ::fsync(file) != 0) {
     const int error = errno;
     ::close(file);
-    Fail("Cannot write " + temporary_.string(), error);
+    Fail(TrFormat("Cannot write {1}", temporary_.string()), error);
   }
-  if (::close(file) != 0) Fail("Cannot write " + temporary_.string(), errno);
+  if (::close(file) != 0) Fail(TrFormat("Cannot write {1}", temporary_.string()), errno);
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    Fail("Cannot replace " + target_.string() + " with " + temporary_.filename().string(), errno);
+    Fail(TrFormat("Cannot replace {1} with {2}", target_.string(), temporary_.filename().string()),
+         errno);
   }
   committed_ = true;
   // Makes the rename itself survive a crash of the machine. The new contents are in place by

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/messages.h"
 #include "platform/file_read.h"
 #include "platform/midi_file.h"
 
@@ -55,16 +56,16 @@ FluidSequencer::FluidSequencer(const MixerAudio& audio,
     : notice_(std::move(notice)) {
   QuietenFluidSynth();
   if (!audio.Format()) {
-    BecomeSilent("no audio device (" + audio.Failure() + ")");
+    BecomeSilent(TrFormat("no audio device ({1})", audio.Failure()));
     return;
   }
   format_ = *audio.Format();
   if (format_.format != AUDIO_S16SYS && format_.format != AUDIO_F32SYS) {
-    BecomeSilent("the audio device's sample format is not supported");
+    BecomeSilent(std::string(Tr("the audio device's sample format is not supported")));
     return;
   }
   if (!soundfont) {
-    BecomeSilent("no General MIDI soundfont found; install timgm6mb-soundfont");
+    BecomeSilent(std::string(Tr("no General MIDI soundfont found; install timgm6mb-soundfont")));
     return;
   }
   soundfont_ = *soundfont;
@@ -81,7 +82,7 @@ bool FluidSequencer::StartSynthesizer() {
   if (soundfont_.empty()) return false;  // silent, and said why
   settings_.reset(new_fluid_settings());
   if (!settings_) {
-    BecomeSilent("the MIDI synthesizer cannot start");
+    BecomeSilent(std::string(Tr("the MIDI synthesizer cannot start")));
     return false;
   }
   fluid_settings_t* settings = settings_.get();
@@ -97,7 +98,7 @@ bool FluidSequencer::StartSynthesizer() {
   synth_.reset(new_fluid_synth(settings));
   if (!synth_) {
     settings_.reset();
-    BecomeSilent("the MIDI synthesizer cannot start");
+    BecomeSilent(std::string(Tr("the MIDI synthesizer cannot start")));
     return false;
   }
   LoadSamplesOnOneThread();
@@ -105,7 +106,7 @@ bool FluidSequencer::StartSynthesizer() {
     const std::string file = soundfont_.string();
     synth_.reset();
     settings_.reset();
-    BecomeSilent("the soundfont " + file + " cannot be loaded");
+    BecomeSilent(TrFormat("the soundfont {1} cannot be loaded", file));
     return false;
   }
   Mix_HookMusic(&FluidSequencer::MixHook, this);

@@ -1,5 +1,7 @@
 #include "platform/glyph_rasteriser.h"
 
+#include "common/messages.h"
+
 // The face comes from fontconfig, asked for the scripts' face by name together with the
 // Japanese language, and FreeType rasterises it.
 
@@ -21,7 +23,7 @@ constexpr const char* kJapaneseFontPackage = "fonts-ipafont-gothic";
 constexpr int kDotsPerInch = 96;
 
 std::string FindJapaneseGothic() {
-  if (!FcInit()) throw FontMissing("fontconfig could not be started");
+  if (!FcInit()) throw FontMissing(std::string(Tr("fontconfig could not be started")));
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(kFaceName));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
@@ -47,9 +49,11 @@ std::string FindJapaneseGothic() {
   }
   if (candidates) FcFontSetDestroy(candidates);
   if (file.empty()) {
-    throw FontMissing(std::string("No Japanese gothic font is installed, so the monitor cannot "
-                                  "draw the scenario's text. Install the package ") +
-                      kJapaneseFontPackage + " (apt-get install " + kJapaneseFontPackage + ").");
+    throw FontMissing(
+        TrFormat("No Japanese gothic font is installed, so the monitor cannot draw "
+                 "the scenario's text. Install the package {1} (apt-get install "
+                 "{1}).",
+                 kJapaneseFontPackage));
   }
   return file;
 }
@@ -71,10 +75,11 @@ struct GlyphRasteriser::System {
 
 GlyphRasteriser::GlyphRasteriser()
     : system_(std::make_unique<System>()), name_(FindJapaneseGothic()) {
-  if (FT_Init_FreeType(&system_->library) != 0) throw FontMissing("FreeType could not start");
+  if (FT_Init_FreeType(&system_->library) != 0)
+    throw FontMissing(std::string(Tr("FreeType could not start")));
   if (FT_New_Face(system_->library, name_.c_str(), 0, &system_->face) != 0) {
-    throw FontMissing("The Japanese font " + name_ + " could not be opened. Reinstall " +
-                      kJapaneseFontPackage + ".");
+    throw FontMissing(TrFormat("The Japanese font {1} could not be opened. Reinstall {2}.", name_,
+                               kJapaneseFontPackage));
   }
 }
 

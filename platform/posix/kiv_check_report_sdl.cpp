@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/posix/started_from_desktop.h"
+#include "platform/posix/utf8_box_text.h"
 
 namespace kiv::apps {
 
@@ -22,6 +23,7 @@ void DeliverCheckReport(const std::string& report_utf8, bool clean) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
   const Uint32 icon = clean ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
+  const platform::Utf8BoxText utf8;
   SDL_ShowSimpleMessageBox(icon, "kiv_check", report_utf8.c_str(), nullptr);
   SDL_Quit();
 }

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "common/message_text.h"
+#include "common/messages.h"
 #include "platform/posix/desktop_connection.h"
 #include "platform/posix/soundfont.h"
+#include "platform/posix/utf8_box_text.h"
 
 namespace kiv::platform {
 
@@ -81,20 +83,20 @@ std::string StartVideoWithPatience() {
     const std::string reason = refusal->empty() ? "" : " (" + *refusal + ")";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked && *asked && SDL_strcasecmp(asked, "x11") != 0) {
-      return std::string("the video driver \"") + asked + "\" asked for did not start" + reason;
+      return TrFormat("the video driver \"{1}\" asked for did not start", asked) + reason;
     }
     const char* display = SDL_getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-      return "DISPLAY is not set, so there is no desktop to open a window on" + reason;
+      return std::string(Tr("DISPLAY is not set, so there is no desktop to open a window on")) +
+             reason;
     }
     // Asked apart from SDL, so that the message tells a silent display from one that answers
     // but that SDL cannot use.
     const bool answers = DisplayAnswers(display);
     if (SDL_GetTicks64() >= give_up) {
-      if (!answers) return std::string("the display ") + display + " does not answer";
-      return std::string("the display ") + display +
-             " answers, but SDL cannot open a window on it" +
-             (reason.empty() ? " (its X11 driver did not start)" : reason);
+      if (!answers) return TrFormat("the display {1} does not answer", display);
+      return TrFormat("the display {1} answers, but SDL cannot open a window on it", display) +
+             (reason.empty() ? std::string(Tr(" (its X11 driver did not start)")) : reason);
     }
     SDL_Delay(kDisplayRetryMs);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -113,7 +115,7 @@ SdlPlatform::Video::~Video() {
 
 SdlPlatform::SdlPlatform(std::string_view program_name)
     : music_(audio_, FindSoundfont(), [name = std::string(program_name)](const std::string& why) {
-        std::cerr << name << ": " << why << ": music is silent\n";
+        std::cerr << name << ": " << TrFormat("{1}: music is silent", why) << '\n';
       }) {
   if (video_.ready) {
     keyboard_.emplace();
@@ -127,7 +129,7 @@ SdlPlatform::~SdlPlatform() = default;
 
 void SdlPlatform::OpenWindow(std::string_view title_utf8, std::span<const IconPixel> icon,
                              int icon_size) {
-  if (!video_.ready) throw std::runtime_error("no display: " + video_.failure);
+  if (!video_.ready) throw std::runtime_error(TrFormat("no display: {1}", video_.failure));
   window_.reset();
   window_.emplace(title_utf8, icon, icon_size);
   desktop_connection_.emplace(window_->Handle());
@@ -279,6 +281,7 @@ void SdlPlatform::ShowMessageBox(std::string_view title_utf8, std::string_view t
   // IsFramedByWindowManager); with no parent, SDL centres the box on the screen.
   SDL_Window* parent =
       window_ && IsFramedByWindowManager(window_->Handle()) ? window_->Handle() : nullptr;
+  const Utf8BoxText utf8;
   if (SDL_ShowSimpleMessageBox(MessageBoxFlags(icon), title.c_str(), text.c_str(), parent) != 0) {
     std::cerr << title << ": " << text << '\n';
   }

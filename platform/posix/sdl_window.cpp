@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/messages.h"
 #include "platform/window_zoom.h"
 
 namespace kiv::platform {
@@ -35,7 +36,7 @@ SdlWindow::SdlWindow(std::string_view title_utf8, std::span<const IconPixel> ico
   // Not resizable, and held to one size, so the desktop offers no maximise button either.
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kWindowWidth, kWindowHeight, SDL_WINDOW_HIDDEN));
-  if (!window_) throw std::runtime_error(std::string("no display: ") + SDL_GetError());
+  if (!window_) throw std::runtime_error(TrFormat("no display: {1}", SDL_GetError()));
   SDL_SetWindowMinimumSize(window_.get(), kWindowWidth, kWindowHeight);
   SDL_SetWindowMaximumSize(window_.get(), kWindowWidth, kWindowHeight);
   SetIcon(window_.get(), icon, icon_size);

@@ -1,5 +1,7 @@
 #include "common/shift_jis.h"
 
+#include "common/messages.h"
+
 // Conversions through the C library's iconv and its CP932 table.
 
 #include <iconv.h>
@@ -21,7 +23,7 @@ class Converter {
  public:
   Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
     if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("the system cannot convert from ") + from + " to " + to);
+      throw std::runtime_error(TrFormat("the system cannot convert from {1} to {2}", from, to));
     }
   }
   ~Converter() { iconv_close(handle_); }

@@ -13,7 +13,8 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 find_package(PkgConfig REQUIRED)
 
 target_sources(kiv_common PRIVATE ${here}/command_line_posix.cpp ${here}/running_program_posix.cpp
-               ${here}/shift_jis_posix.cpp)
+               ${here}/shift_jis_posix.cpp
+               ${here}/user_language_posix.cpp)
 
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
@@ -36,8 +37,9 @@ target_link_libraries(kiv_desktop PUBLIC kiv_platform PkgConfig::SDL2 PkgConfig:
 
 # The programs of the desktop are plain executables here.
 set(KIV_DESKTOP_PROGRAM "")
-set(KIV_MONITOR_SOURCES ${here}/desktop_platform_posix.cpp)
-set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_sdl.cpp ${here}/started_from_desktop_posix.cpp)
+set(KIV_MONITOR_SOURCES ${here}/desktop_platform_posix.cpp ${here}/program_text_posix.cpp)
+set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_sdl.cpp ${here}/started_from_desktop_posix.cpp
+                        ${here}/program_text_posix.cpp)
 set(KIV_CHECKER_SOURCES ${here}/kiv_check_report_sdl.cpp ${here}/started_from_desktop_posix.cpp
                         ${here}/console_interrupt_posix.cpp)
 # The checker's box, from a desktop start, is SDL's.

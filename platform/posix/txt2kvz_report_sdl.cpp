@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/posix/started_from_desktop.h"
+#include "platform/posix/utf8_box_text.h"
 
 namespace kiv::apps {
 
@@ -60,6 +61,7 @@ class BoxLibrary {
     set_hint_(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (init_(SDL_INIT_VIDEO) != 0) return false;
     const Uint32 flags = message.icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING : 0;
+    const platform::Utf8BoxText utf8;
     const bool shown = show_(flags, message.title.c_str(), text.c_str(), nullptr) == 0;
     quit_();
     return shown;

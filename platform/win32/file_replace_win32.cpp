@@ -1,5 +1,7 @@
 #include "platform/file_replace.h"
 
+#include "common/messages.h"
+
 // The Windows replacement: the same steps as on other systems, in the system's own calls.
 //
 // - Taking turns: a lock file beside the target (the target's name followed by ".lock"),
@@ -109,7 +111,7 @@ fs::path FollowLinks(const fs::path& file) {
   }
   const auto refuse_unless_regular = [&](FileKind kind, const std::string& where) {
     if (const auto refusal = ReplaceRefusal(true, kind, where)) {
-      throw FileReplaceError("Cannot replace " + Shown(file) + ": " + *refusal);
+      throw FileReplaceError(TrFormat("Cannot replace {1}", Shown(file)) + ": " + *refusal);
     }
   };
   Handle target(CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
@@ -120,7 +122,7 @@ fs::path FollowLinks(const fs::path& file) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
       refuse_unless_regular(FileKind::Missing, {});
     }
-    Fail("Cannot follow the link " + Shown(file), error);
+    Fail(TrFormat("Cannot follow the link {1}", Shown(file)), error);
   }
   // A device or a pipe has no file information; its type alone tells it.
   BY_HANDLE_FILE_INFORMATION information{};
@@ -129,7 +131,7 @@ fs::path FollowLinks(const fs::path& file) {
   const FileKind kind = KindOfWindowsFile(end_attributes, GetFileType(target.Get()));
   const std::optional<fs::path> end = FinalPath(target.Get());
   refuse_unless_regular(kind, end ? Shown(*end) : std::string());
-  if (!end) Fail("Cannot follow the link " + Shown(file), GetLastError());
+  if (!end) Fail(TrFormat("Cannot follow the link {1}", Shown(file)), GetLastError());
   return *end;
 }
 
@@ -168,8 +170,9 @@ struct FileReplacement::SystemState {
           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
       if (lock.Open() || GetLastError() != ERROR_SHARING_VIOLATION) return;
       if (std::chrono::steady_clock::now() >= give_up) {
-        throw FileReplaceError("Cannot replace " + Shown(target) +
-                               ": another program has been writing it for 30 seconds");
+        throw FileReplaceError(
+            TrFormat("Cannot replace {1}: another program has been writing it for 30 seconds",
+                     Shown(target)));
       }
       std::this_thread::sleep_for(kLockRetry);
     }
@@ -184,11 +187,11 @@ FileReplacement::FileReplacement(const fs::path& file, Flush flush)
   const DWORD old = GetFileAttributesW(target_.c_str());
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
   if (exists && (old & FILE_ATTRIBUTE_DIRECTORY)) {
-    throw FileReplaceError("Cannot replace " + Shown(target_) + ": " +
+    throw FileReplaceError(TrFormat("Cannot replace {1}", Shown(target_)) + ": " +
                            *ReplaceRefusal(false, FileKind::Folder, {}));
   }
   if (exists && (old & FILE_ATTRIBUTE_READONLY)) {
-    throw FileReplaceError("Cannot replace " + Shown(target_) + ": it is read-only");
+    throw FileReplaceError(TrFormat("Cannot replace {1}: it is read-only", Shown(target_)));
   }
 
   system_->LockFile(target_);
@@ -198,8 +201,8 @@ FileReplacement::FileReplacement(const fs::path& file, Flush flush)
   const DWORD leftover = GetFileAttributesW(temporary_.c_str());
   if (leftover != INVALID_FILE_ATTRIBUTES) {
     if ((leftover & FILE_ATTRIBUTE_DIRECTORY) && !(leftover & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      throw FileReplaceError("Cannot remove the leftover " + Shown(temporary_) +
-                             ": it is a folder");
+      throw FileReplaceError(
+          TrFormat("Cannot remove the leftover {1}: it is a folder", Shown(temporary_)));
     }
     if (leftover & FILE_ATTRIBUTE_READONLY) {
       SetFileAttributesW(temporary_.c_str(), leftover & ~DWORD{FILE_ATTRIBUTE_READONLY});
@@ -208,14 +211,14 @@ FileReplacement::FileReplacement(const fs::path& file, Flush flush)
                              ? RemoveDirectoryW(temporary_.c_str())  // a link to a folder
                              : DeleteFileW(temporary_.c_str());
     if (!removed && GetLastError() != ERROR_FILE_NOT_FOUND) {
-      Fail("Cannot remove the leftover " + Shown(temporary_), GetLastError());
+      Fail(TrFormat("Cannot remove the leftover {1}", Shown(temporary_)), GetLastError());
     }
   }
   const DWORD kept = exists ? old & kKeptAttributes : 0;
   const DWORD attributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
   system_->file = Handle(
       CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
-  if (!system_->file.Open()) Fail("Cannot create " + Shown(temporary_), GetLastError());
+  if (!system_->file.Open()) Fail(TrFormat("Cannot create {1}", Shown(temporary_)), GetLastError());
 }
 
 FileReplacement::~FileReplacement() {
@@ -226,24 +229,25 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::Write(std::span<const std::byte> bytes) {
-  if (!system_->file.Open()) Fail("Cannot write " + Shown(temporary_), ERROR_INVALID_HANDLE);
+  if (!system_->file.Open())
+    Fail(TrFormat("Cannot write {1}", Shown(temporary_)), ERROR_INVALID_HANDLE);
   if (!WriteAll(system_->file.Get(), bytes))
-    Fail("Cannot write " + Shown(temporary_), GetLastError());
+    Fail(TrFormat("Cannot write {1}", Shown(temporary_)), GetLastError());
 }
 
 void FileReplacement::Commit() {
   Handle file = std::move(system_->file);
-  if (!file.Open()) Fail("Cannot write " + Shown(temporary_), ERROR_INVALID_HANDLE);
+  if (!file.Open()) Fail(TrFormat("Cannot write {1}", Shown(temporary_)), ERROR_INVALID_HANDLE);
   // The data reaches the disk before the name does, so a crash never leaves a named file
   // that is shorter than what was written.
   if (flush_ == Flush::ToDisk && !FlushFileBuffers(file.Get())) {
-    Fail("Cannot write " + Shown(temporary_), GetLastError());
+    Fail(TrFormat("Cannot write {1}", Shown(temporary_)), GetLastError());
   }
-  if (!file.Close()) Fail("Cannot write " + Shown(temporary_), GetLastError());
+  if (!file.Close()) Fail(TrFormat("Cannot write {1}", Shown(temporary_)), GetLastError());
   // Write-through: the call returns only once the rename itself is on the disk.
   const DWORD through = flush_ == Flush::ToDisk ? MOVEFILE_WRITE_THROUGH : 0;
   if (!MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | through)) {
-    Fail("Cannot replace " + Shown(target_) + " with " + Shown(temporary_.filename()),
+    Fail(TrFormat("Cannot replace {1} with {2}", Shown(target_), Shown(temporary_.filename())),
          GetLastError());
   }
   committed_ = true;

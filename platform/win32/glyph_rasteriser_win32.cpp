@@ -1,5 +1,7 @@
 #include "platform/glyph_rasteriser.h"
 
+#include "common/messages.h"
+
 // GDI draws the glyphs: the scripts' face asked for by name with the Japanese character set
 // (the system's font mapper stands in the closest Japanese face when that one is missing),
 // bold, without antialiasing, drawn black on white into a bitmap of our own and read back as
@@ -79,7 +81,9 @@ struct GlyphRasteriser::System {
 };
 
 GlyphRasteriser::GlyphRasteriser() : system_(std::make_unique<System>()) {
-  if (!system_->dc) throw FontMissing("Windows could not make a drawing context for the font");
+  if (!system_->dc) {
+    throw FontMissing(std::string(Tr("Windows could not make a drawing context for the font")));
+  }
   constexpr int kProbePoints = 13;
   system_->SelectFont(kProbePoints);
   HDC dc = system_->dc.get();
@@ -93,11 +97,10 @@ GlyphRasteriser::GlyphRasteriser() : system_(std::make_unique<System>()) {
       probe_glyph != 0xFFFF;
   if (!japanese) {
     throw FontMissing(
-        "No Japanese gothic font is installed, so the monitor cannot draw the scenario's text "
-        "(the closest face is \"" +
-        name_ +
-        "\"). Add the Japanese supplemental fonts (Settings, Apps, Optional features) and "
-        "start the monitor again.");
+        TrFormat("No Japanese gothic font is installed, so the monitor cannot draw the scenario's "
+                 "text (the closest face is \"{1}\"). Add the Japanese supplemental fonts "
+                 "(Settings, Apps, Optional features) and start the monitor again.",
+                 name_));
   }
 }
 

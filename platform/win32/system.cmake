@@ -14,7 +14,8 @@ set(here ${CMAKE_CURRENT_LIST_DIR})
 
 target_sources(kiv_common PRIVATE ${here}/command_line_win32.cpp ${here}/running_program_win32.cpp
                ${here}/shift_jis_win32.cpp
-               ${here}/wide_text_win32.cpp)
+               ${here}/wide_text_win32.cpp
+               ${here}/user_language_win32.cpp)
 target_link_libraries(kiv_common PRIVATE shell32)
 
 target_sources(kiv_platform PRIVATE ${here}/file_kind_win32.cpp ${here}/file_read_win32.cpp
@@ -30,14 +31,16 @@ target_link_libraries(kiv_desktop PUBLIC kiv_platform winmm gdi32 user32)
 
 # The monitor and the encoder are programs of the desktop: no console window opens with them.
 set(KIV_DESKTOP_PROGRAM WIN32)
-set(KIV_MONITOR_SOURCES ${here}/desktop_platform_win32.cpp)
-set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_win32.cpp ${here}/console_report_win32.cpp)
+set(KIV_MONITOR_SOURCES ${here}/desktop_platform_win32.cpp ${here}/program_text_win32.cpp)
+set(KIV_ENCODER_SOURCES ${here}/txt2kvz_report_win32.cpp ${here}/console_report_win32.cpp
+                        ${here}/program_text_win32.cpp)
 set(KIV_CHECKER_SOURCES ${here}/kiv_check_report_win32.cpp ${here}/console_report_win32.cpp
                         ${here}/console_interrupt_win32.cpp)
 set(KIV_CHECKER_LIBRARIES "")
 
 function(kiv_system_programs)
-  # Left where a user picks them up: build-windows/kiv_moni.exe and the others.
-  set_target_properties(kiv_moni txt2kvz kiv_check kiv_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+  # Left where a user picks them up: build-windows/kiv_moni.exe and the others (kiv_publish.exe
+  # with the player's folder, build-windows/player, beside it).
+  set_target_properties(kiv_moni txt2kvz kiv_check kiv_replay kiv_publish PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                                           ${CMAKE_BINARY_DIR})
 endfunction()

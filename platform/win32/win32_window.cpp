@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/messages.h"
 #include "platform/win32/wide_text.h"
 
 namespace kiv::platform {
@@ -40,8 +41,8 @@ void RegisterWindowClass(WNDPROC procedure) {
   // No background brush: WM_ERASEBKGND paints nothing, WM_PAINT covers every pixel, so the
   // window never flashes white between the two.
   if (RegisterClassExW(&window_class) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    throw std::runtime_error("cannot register the window class (error " +
-                             std::to_string(GetLastError()) + ")");
+    throw std::runtime_error(
+        TrFormat("cannot register the window class (error {1})", GetLastError()));
   }
 }
 
@@ -112,8 +113,7 @@ Win32Window::Win32Window(std::string_view title_utf8, std::span<const IconPixel>
   window_ = CreateWindowExW(kExtendedStyle, kClassName, title.c_str(), kStyle, CW_USEDEFAULT,
                             CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr, ThisProgram(), this);
   if (window_ == nullptr) {
-    throw std::runtime_error("cannot open the window (error " + std::to_string(GetLastError()) +
-                             ")");
+    throw std::runtime_error(TrFormat("cannot open the window (error {1})", GetLastError()));
   }
   icon_ = MakeIcon(icon, icon_size);
   if (icon_ != nullptr) {

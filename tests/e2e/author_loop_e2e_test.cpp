@@ -107,21 +107,16 @@ TEST_F(AuthorLoopWindow, F5ComesBackToTheEditedPageF8PrintsItsKeysAndShiftF5Star
   EXPECT_NE(OutputOnceItHas(run, keys_line).find(keys_line + "\n"), std::string::npos)
       << run.folder.Read("output.txt");
 
-  // The replay, given the same keys, shows the same screen at the wait they lead to: its
-  // fourth.
+  // The replay, given the same keys, shows the same screen at the wait they lead to: the first
+  // page under *a, reached by the menu's first row.
   const std::filesystem::path replayed = run.folder.path() / "replayed";
   const CommandResult replay = RunCommand(
       {KIV_REPLAY_PATH, run.folder.path().string(), "--keys", "A A A", "--out", replayed.string()},
       {});
   ASSERT_EQ(replay.status, 0) << replay.output;
-  std::optional<std::string> fourth;
-  for (const auto& entry : std::filesystem::directory_iterator(replayed)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("0004-")) fourth = "replayed/" + name;
-  }
-  ASSERT_TRUE(fourth.has_value()) << replay.output;
+  const std::string screen = "replayed/a_w1_c1.png";
   const std::optional<platform::RasterImage> picture =
-      platform::DecodePngAsRgb(run.folder.Read(*fourth));
+      platform::DecodePngAsRgb(run.folder.Read(screen));
   ASSERT_TRUE(picture.has_value());
   ASSERT_EQ(picture->width * 1000 + picture->height, 256 * 1000 + 176);
   int differing = 0;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -70,6 +71,47 @@ TEST(EncoderProgram, WithoutADisplayItReportsOnTheTerminal) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "kiv_sce.kvz"));
 }
 
+// An installed encoder (in /usr/bin, with no script beside it) encodes the script of the
+// folder it is started in; a copy beside a script encodes that one, wherever it is started.
+TEST(EncoderProgram, WithoutAScriptBesideItItEncodesTheFolderItIsStartedIn) {
+  for (const bool beside : {false, true}) {
+    testing::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "bin");
+    std::filesystem::create_directories(folder.path() / "story");
+    std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "bin" / "txt2kvz");
+    folder.Write("story/kiv_sce.txt", testing::ScriptLines({"*init", "/msg", "story\\n", "/exit"}));
+    if (beside) folder.Write("bin/kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+    Process encoder({(folder.path() / "bin" / "txt2kvz").string()},
+                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, folder.path() / "story",
+                    folder.path() / "output.txt");
+    EXPECT_EQ(encoder.WaitFor(10s), std::optional<int>(0)) << folder.Read("output.txt");
+    const std::string played = beside ? "bin" : "story";
+    const std::string other = beside ? "story" : "bin";
+    EXPECT_EQ(folder.Read(played + "/kiv_sce.kvz").size(),
+              folder.Read(played + "/kiv_sce.txt").size() + 1)
+        << (beside ? "a script beside the program" : "no script beside the program");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / other / "kiv_sce.kvz"));
+  }
+}
+
+// A build script names the folder; a wrong argument is named, and nothing is written.
+TEST(EncoderProgram, AFolderGivenIsEncodedAndAWrongArgumentIsNamed) {
+  testing::TempFolder folder;
+  std::filesystem::copy_file(KIV_TXT2KVZ_PATH, folder.path() / "txt2kvz");
+  std::filesystem::create_directories(folder.path() / "作品");
+  folder.Write("作品/kiv_sce.txt", testing::ScriptLines({"*init", "/exit"}));
+  const std::map<std::string, std::string> no_display = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  const std::string program = (folder.path() / "txt2kvz").string();
+  const CommandResult given = RunCommand({program, (folder.path() / "作品").string()}, no_display);
+  EXPECT_EQ(given.status, 0) << given.output;
+  EXPECT_EQ(folder.Read("作品/kiv_sce.kvz").size(), folder.Read("作品/kiv_sce.txt").size() + 1);
+  const CommandResult wrong = RunCommand({program, "--fast"}, no_display);
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.output.find("txt2kvz: unknown option \"--fast\""), std::string::npos)
+      << wrong.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "kiv_sce.kvz"));
+}
+
 // Under a file-size limit the write fails instead of the system ending the program: the
 // report says why, the old file stays and the new one is removed.
 TEST(EncoderProgram, AFileSizeLimitIsReportedAndLeavesTheOldFile) {
@@ -81,7 +123,7 @@ TEST(EncoderProgram, AFileSizeLimitIsReportedAndLeavesTheOldFile) {
       {"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\" 2>&1", (folder.path() / "txt2kvz").string()},
       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.output.find("File too large"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("the file is too large"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("kiv_sce.kvz has been left as it was"), std::string::npos)
       << run.output;
   EXPECT_EQ(folder.Read("kiv_sce.kvz"), "the last good file");

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "../unit/scenario_harness.h"
@@ -76,6 +78,32 @@ TEST(MonitorStartup, WithoutAnAudioDeviceItSaysSoInOneLineAndRuns) {
   EXPECT_EQ(result.output.rfind("kiv_moni: no audio device (", 0), 0u) << result.output;
   EXPECT_TRUE(result.output.ends_with("): music is silent\n")) << result.output;
   EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+}
+
+// An installed monitor (in /usr/bin, with no script beside it) plays the folder it is started
+// in; a copy beside a script plays that one, wherever it is started. The folder played ends at
+// once; the other would wait ten minutes.
+TEST(MonitorStartup, WithoutAScriptBesideItItPlaysTheFolderItIsStartedIn) {
+  const std::string ends = testing::ScriptLines({"*init", "/exit"});
+  const std::string waits = testing::ScriptLines({"*init", "/fill", "1", "/delay", "600000"});
+  struct Case {
+    const char* what;
+    std::optional<std::string> beside;  // the script beside the program, if any
+  };
+  for (const Case& each : {Case{"no script beside the program", std::nullopt},
+                           Case{"a script beside the program", ends}}) {
+    testing::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "bin");
+    std::filesystem::create_directories(folder.path() / "story");
+    std::filesystem::copy_file(KIV_MONI_PATH, folder.path() / "bin" / "kiv_moni");
+    if (each.beside) folder.Write("bin/kiv_sce.txt", *each.beside);
+    folder.Write("story/kiv_sce.txt", each.beside ? waits : ends);
+    Process monitor({(folder.path() / "bin" / "kiv_moni").string()},
+                    {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+                    folder.path() / "story", folder.path() / "output.txt");
+    EXPECT_EQ(monitor.WaitFor(std::chrono::seconds(10)), std::optional<int>(0))
+        << each.what << ": " << folder.Read("output.txt");
+  }
 }
 
 }  // namespace

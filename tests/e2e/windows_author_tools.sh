@@ -48,11 +48,14 @@ expected='作品/kiv_sce.txt:3: error: picture "絵\表" is not found (looked fo
 [ "$(printf '%s' "$output" | tr -d '\r')" = "$expected" ] || fail "kiv_check.exe said: $output"
 [ "$status" -eq 1 ] || fail "kiv_check.exe ended with $status, not 1"
 
-script '*init' '/fill' '2' '/msg' 'こんにちは\n' '//' '/exit' >"$work/作品/kiv_sce.txt"
+# The screens are named by their labels, in Japanese too, and by letter case apart: "*Room" and
+# "*room" would be one file on Windows.
+script '*init' '/go' 'はじめ' '*はじめ' '/fill' '2' '/msg' 'こんにちは\n' '//' '/go' 'Room' '*Room' \
+  '/msg' 'Big\n' '//' '/go' 'room' '*room' '/msg' 'small\n' '//' '/exit' >"$work/作品/kiv_sce.txt"
 status=0
 output=$(cd "$work" && "$wine_run" "$prefix" "$replay" 作品) || status=$?
 [ "$status" -eq 0 ] || fail "kiv_replay.exe ended with $status, not 0: $output"
-for file in index.html sheet.png; do
+for file in index.html sheet.png はじめ_w1.png Room_w1.png room_w1~2.png room_w2.png; do
   [ -s "$work/作品/replay/$file" ] || fail "kiv_replay.exe wrote no 作品/replay/$file: $output"
 done
 grep -q '作品' "$work/作品/replay/index.html" 2>/dev/null ||

@@ -202,6 +202,19 @@ Seeds ShiftJisSeeds() {
   };
 }
 
+// --- the names of a replay's screens: labels, and the file names of a folder ---
+
+Seeds ScreenNameSeeds() {
+  return {
+      {"label", "*forest"},
+      {"label_japanese", FromUtf8("*森へ行く/湖:へ*")},
+      {"label_long", "*" + std::string(60, 'x')},
+      {"folder",
+       "init_w1.png\ninit_w1.png\ninit_w2.png\nforest_w1_c1.2.png\nforest_w2_c1.2.png\n"
+       "forest_w1_c1.2.png\nmenu_w3~2.png\nsheet.png\nmenu_w4~2.png\na_w1_h0123456789abcdef.png"},
+  };
+}
+
 // --- the encoder ---
 
 Seeds EncoderSeeds() {
@@ -338,6 +351,7 @@ int main(int argc, char** argv) {
       {"fuzz_save_load", SaveLoadSeeds()},
       {"fuzz_save_round_trip", SaveRoundTripSeeds()},
       {"fuzz_checker", CheckerSeeds()},
+      {"fuzz_screen_names", ScreenNameSeeds()},
   };
   bool ok = true;
   for (const auto& [target, seeds] : corpora) ok = WriteSeeds(root / target, seeds) && ok;

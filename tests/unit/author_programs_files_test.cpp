@@ -125,11 +125,14 @@ TEST(AuthorPrograms, TheReplayWritesNoFileThroughALinkPlantedInItsFolder) {
   NamedPipe pipe(folder.path() / "elsewhere/pipe");
   fs::create_directory(folder.path() / "out");
   fs::create_symlink(pipe.path(), folder.path() / "out/index.html");
-  fs::create_symlink(folder.path() / "elsewhere/gone", folder.path() / "out/0001-init.png");
+  // Under the screen's name, and under the one it has while the replay is played.
+  fs::create_symlink(folder.path() / "elsewhere/gone", folder.path() / "out/init_w1.png");
+  fs::create_symlink(folder.path() / "elsewhere/gone", folder.path() / "out/.taken-1.png");
   ProgramRun run = RunIn(folder.path(), kReplay + " --out out");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / "out/index.html")));
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / "out/0001-init.png")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / "out/init_w1.png")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "out/.taken-1.png")));
   EXPECT_TRUE(pipe.StillAPipe());
 
   fs::create_symlink(folder.path() / "elsewhere/gone", folder.path() / "lost");
@@ -139,18 +142,37 @@ TEST(AuthorPrograms, TheReplayWritesNoFileThroughALinkPlantedInItsFolder) {
   EXPECT_EQ(Entries(folder.path() / "elsewhere"), std::vector<fs::path>{pipe.path()});
 }
 
+// A screen that cannot be written ends the replay, which takes the screens it had written,
+// under the names they had while it played, away with it. A folder under the third one's name,
+// with a file in it, is what makes its write fail.
+TEST(AuthorPrograms, AReplayEndedByAWriteLeavesNoScreensUnderTheirPassingNames) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt",
+               ScriptLines({"*init", "/msg", "one\\n", "//", "/msg", "two\\n", "//", "/exit"}));
+  fs::create_directories(folder.path() / "out/.taken-3.png");
+  folder.Write("out/.taken-3.png/kept", "");
+  const ProgramRun run = RunIn(folder.path(), kReplay + " --out out");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output.rfind("kiv_replay: cannot write out/.taken-3.png: ", 0), 0u) << run.output;
+  EXPECT_EQ(Entries(folder.path() / "out"),
+            std::vector<fs::path>{folder.path() / "out/.taken-3.png"});
+}
+
 // The pictures of a previous replay are read as the script is: one that is a named pipe
 // would have kept the comparison waiting; it is told as unreadable.
 TEST(AuthorPrograms, AnOldPictureThatIsNoFileIsComparedAsUnreadable) {
   TempFolder folder;
   folder.Write("kiv_sce.txt", kScript);
   fs::create_directory(folder.path() / "old");
-  NamedPipe pipe(folder.path() / "old/0001-init.png");
+  NamedPipe pipe(folder.path() / "old/init_w1.png");
   const ProgramRun run = RunIn(folder.path(), kReplay + " --compare old");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("differs: replay/0001-init.png: the previous 0001-init.png cannot be "
-                            "read\n"),
-            std::string::npos)
+  // The end after the page is not in the old folder at all.
+  EXPECT_EQ(run.output.rfind("added: replay/init_w2.png\nchanged: replay/init_w1.png: the "
+                             "previous init_w1.png cannot be read\n1 added, 0 removed, 1 "
+                             "changed\n",
+                             0),
+            0u)
       << run.output;
   EXPECT_FALSE(pipe.KeptAReaderWaiting());
 }
@@ -176,14 +198,14 @@ TEST(AuthorPrograms, AFileSizeLimitIsReportedAndLeavesNoHalfFile) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output,
             "0 errors, 0 warnings\nkiv_check: the map cannot be written to map.dot: Cannot write "
-            "map.dot.tmp: File too large\n");
+            "map.dot.tmp: the file is too large\n");
   EXPECT_EQ(folder.Read("map.dot"), "old map");
 
   run = RunIn(folder.path(), limited(kReplay + " --out out"));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output,
-            "kiv_replay: cannot write out/0001-init.png: Cannot write out/0001-init.png.tmp: File "
-            "too large\n");
+            "kiv_replay: cannot write out/.taken-1.png: Cannot write out/.taken-1.png.tmp: the "
+            "file is too large\n");
   EXPECT_EQ(Entries(folder.path()),
             (std::vector<fs::path>{folder.path() / "kiv_sce.txt", folder.path() / "map.dot",
                                    folder.path() / "out"}));

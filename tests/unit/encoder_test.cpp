@@ -340,11 +340,8 @@ TEST(Encoder, UnreadableFilesAreOtherFailures) {
     fs::create_directory(run.folder.path() / "kiv_sce.kvz.tmp");
     const int status = run.Run();
     EXPECT_NE(status, 0);
-#if defined(_WIN32)
+    // Said alike on every system, in the programs' own words.
     constexpr std::string_view kFolderInTheWay = "kiv_sce.kvz.tmp: it is a folder";
-#else
-    constexpr std::string_view kFolderInTheWay = "kiv_sce.kvz.tmp: Is a directory";
-#endif
     EXPECT_NE(run.Shown().text.find(kFolderInTheWay), std::string::npos) << run.Shown().text;
     EXPECT_EQ(run.folder.Read("kiv_sce.kvz"), old_kvz);
     EXPECT_TRUE(fs::is_directory(run.folder.path() / "kiv_sce.kvz.tmp"));

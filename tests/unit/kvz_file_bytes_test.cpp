@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoder/kvz_decoder.h"
 #include "encoder/scenario_encoder.h"
 #include "temp_folder.h"
 
@@ -98,6 +99,16 @@ TEST(KvzFileBytes, HeaderAndKeysAreTheFormatsFixedValues) {
     const auto key = std::uint8_t(encoded[expected.byte] ^ kScript[expected.byte - 1]);
     EXPECT_EQ(Hex(key), expected.key) << "the key of byte " << expected.byte;
   }
+}
+
+TEST(KvzFileBytes, TheFileHandheldsReadDecodesToItsScript) {
+  const std::vector<std::uint8_t> file = FromHex(kEncodedHex);
+  const auto script = encoder::DecodeKvz(std::string(file.begin(), file.end()));
+  ASSERT_TRUE(script);
+  EXPECT_EQ(*script, kScript);
+  // Only the header: an empty script. No header at all: no file to decode.
+  EXPECT_EQ(encoder::DecodeKvz(std::string(1, char(file[0]))), std::string());
+  EXPECT_FALSE(encoder::DecodeKvz(""));
 }
 
 }  // namespace

@@ -32,6 +32,13 @@ TEST(WrapMessageText, BreaksAtBlanksAndKeepsWordsAndCharactersWhole) {
       {"half-width katakana take one", "ｱｲｳ ｴｵ", 6, "ｱｲｳ ｴｵ"},
       {"a word of multi-byte characters is never split", "絵\\壊れ壊れ壊れ.bmp x", 4,
        "絵\\壊れ壊れ壊れ.bmp\nx"},
+      {"Japanese breaks between full-width characters", "あいうえおかきくけこ", 6,
+       "あいう\nえおか\nきくけ\nこ"},
+      {"but not before a closing mark or after an opening one", "あい。う「え」お", 8,
+       "あい。う\n「え」お"},
+      {"a break inside a word takes no blank", "ファイル kiv_sce.txt を開けません", 20,
+       "ファイル kiv_sce.txt\nを開けません"},
+      {"nor between a full-width and a half-width character", "あabcい", 4, "あabcい"},
       {"bytes that are no UTF-8 pass through", "\xff\xe3\x81 ab", 3, "\xff\xe3\x81\nab"},
       {"a box of the monitor",
        "The script ends where a command still needs a field: a field was read after the end of "

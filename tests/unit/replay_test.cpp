@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,7 +13,11 @@
 #include "author/replay_explore.h"
 #include "author/replay_path.h"
 #include "platform/png/png_image.h"
+#include "platform/png/window_picture.h"
 #include "program_run.h"
+#include "scenario/module1.h"
+#include "scenario/monitor.h"
+#include "scenario/pad_presses.h"
 #include "scenario_harness.h"
 
 namespace kiv::testing {
@@ -56,39 +61,68 @@ struct Demo {
   Demo() { EXPECT_EQ(RunIn(folder.path(), ShellQuoted(KIV_MAKE_DEMO_PATH) + " demo").status, 0); }
 };
 
+// The files of a replay's folder, by name.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Exploring plays each state once: seven ways through the demo's menus, eighteen states of
-// them and four ends, where playing every path to its end took 73 screens.
+// them and four ends, where playing every path to its end took 73 screens. Each screen is
+// named by its label, which wait of the label it is and the rows that reach it.
 TEST(Replay, TheDemoExploredIsEighteenStatesAndItsFirstIsTheFixture) {
   Demo demo;
   const std::string folder = demo.demo.string();
   const author::ReplayRun run = Replay({folder, "--explore"});
   EXPECT_EQ(run.exit_status, 0) << run.report;
-  EXPECT_NE(run.report.find("0022-quit.png, " + folder + "/replay/index.html, " + folder +
+  EXPECT_NE(run.report.find("wrote " + folder + "/replay/init_w1.png ... " + folder +
+                            "/replay/quit_w1_c3.png, " + folder + "/replay/index.html, " + folder +
                             "/replay/sheet.png (7 paths, 22 screens, 18 states)\n"),
             std::string::npos)
       << run.report;
   EXPECT_EQ(run.report.find("never reached"), std::string::npos) << run.report;
+  EXPECT_EQ(
+      FilesIn(demo.demo / "replay"),
+      (std::vector<std::string>{
+          "crossroads_w1_c2.png", "ending_w1_c1.2.png", "ending_w2_c1.2.png", "ending_w3_c1.2.png",
+          "forest_w1_c1.png",     "forest_w1_c2.1.png", "forest_w2_c1.png",   "forest_w2_c2.1.png",
+          "hasKey_w1_c1.png",     "index.html",         "init_w1.png",        "init_w2.png",
+          "init_w3.png",          "lake_w1_c1.2.png",   "lake_w1_c2.png",     "lake_w2_c1.2.png",
+          "lake_w2_c2.png",       "menu_w1.png",        "menu_w1_c1.png",     "menu_w1_c2.png",
+          "quit_w1_c1.3.png",     "quit_w1_c2.3.png",   "quit_w1_c3.png",     "sheet.png"}));
 
   const auto fixture = platform::DecodePngAsRgb(ReadBytes(KIV_REPLAY_FIXTURES "/demo-0001.png"));
-  const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
+  const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/init_w1.png"));
   ASSERT_TRUE(fixture && first);
   EXPECT_TRUE(*first == *fixture) << "the demo's first page is not the one in tests/replay";
-  EXPECT_TRUE(fs::exists(demo.demo / "replay/0022-quit.png"));
-  EXPECT_FALSE(fs::exists(demo.demo / "replay/0023-quit.png"));
-  // The forest a second time is the forest of the first, with its switch on already.
+  // The forest a second time is the forest of the first, with its switch on already: the
+  // menu after it leads back to the forest's first page.
   const std::string index = ReadBytes(demo.demo / "replay/index.html");
-  EXPECT_NE(index.find("<h2>Path 1: 森へ行く › 森へ行く</h2>\n<p>goes on as 0005-forest.png did: "
-                       "the same state</p>"),
+  EXPECT_NE(index.find("<br>switches on: 1<br>from <a href=\"#menu_w1\">menu_w1</a>: row 1 "
+                       "“森へ行く”, keys A<br>from <a href=\"#menu_w1_c1\">menu_w1_c1</a>: row 1 "
+                       "“森へ行く”, keys A<br>to <a href=\"#forest_w2_c1\">forest_w2_c1</a>: keys "
+                       "A</figcaption>"),
             std::string::npos)
       << index;
 
-  // Played without exploring: forest twice, then the menu comes back as it was.
+  // Played without exploring: forest twice, then the menu comes back as it was. The first
+  // row at every menu names the screens after the second forest by two rows.
   const author::ReplayRun once = Replay({folder});
   EXPECT_EQ(once.exit_status, 0) << once.report;
   EXPECT_NE(once.report.find("(1 path, 12 screens)\n"), std::string::npos) << once.report;
   EXPECT_NE(once.report.find("labels never reached: *lake *ending *quit\n"), std::string::npos)
       << once.report;
-  EXPECT_FALSE(fs::exists(demo.demo / "replay/0013-menu.png")) << "the last replay's files stay";
+  EXPECT_EQ(
+      FilesIn(demo.demo / "replay"),
+      (std::vector<std::string>{"forest_w1_c1.1.png", "forest_w1_c1.png", "forest_w2_c1.1.png",
+                                "forest_w2_c1.png", "hasKey_w1_c1.1.png", "hasKey_w1_c1.png",
+                                "index.html", "init_w1.png", "init_w2.png", "init_w3.png",
+                                "menu_w1.png", "menu_w1_c1.1.png", "menu_w1_c1.png", "sheet.png"}))
+      << "the last replay's files stay";
 }
 
 // A label counts as reached when the run passed it, also where no wait or pump came between
@@ -280,29 +314,85 @@ TEST(Replay, ASaveAtAPageShowsItsNoticeAsAStop) {
   EXPECT_TRUE(fs::exists(folder.path() / "kivdata.dat"));
 }
 
-TEST(Replay, CompareFindsTheOnePageThatChanged) {
-  TempFolder folder;
-  const auto script = [&](std::string second) {
-    folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "one\\n", "\\c", second, "//", "/bgm",
-                                             "theme", "/fill", "3", "/exit"}));
+// Screens are matched by what they are, not by when they were played: a page inserted before
+// the first menu is one added screen, though the menu after it is now the fourth wait of its
+// label; a changed page is one changed; a branch taken out is its screens removed (and its
+// menu, which has a row fewer, changed). Each is listed, then the summary, and marked in the
+// index.
+TEST(Replay, CompareListsTheScreensAddedRemovedAndChanged) {
+  const std::vector<std::string> before = {
+      "*init",  "/msg,one\\n,//", "/msg,two\\n,//", "/sel,Left,left,Right,right,//,x",
+      "*left",  "/msg,L1\\n,//",  "/msg,L2\\n,//",  "/exit",
+      "*right", "/msg,R1\\n,//",  "/exit"};
+  struct Case {
+    std::string what;
+    std::vector<std::string> script;
+    std::string listed;  // DIR for the new replay's folder, OLD for the previous one's
+    int exit_status;
+    std::string marked;  // in the index
   };
-  script("two\\n");
-  const std::string old_dir = (folder.path() / "old").string();
-  ASSERT_EQ(Replay({folder.path().string(), "--out", old_dir}).exit_status, 0);
-  script("too\\n");
-  const author::ReplayRun run = Replay({folder.path().string(), "--compare", old_dir});
-  EXPECT_EQ(run.exit_status, 1);
-  const std::string differs = "differs: " + folder.path().string() + "/replay/0002-init.png: ";
-  EXPECT_NE(run.report.find(differs), std::string::npos) << run.report;
-  EXPECT_EQ(run.report.find("differs:"), run.report.rfind("differs:")) << run.report;
-  const std::string index = folder.Read("replay/index.html");
-  EXPECT_NE(index.find("<figure class=\"differs\"><a href=\"0002-init.png\">"), std::string::npos);
-  EXPECT_NE(index.find("music: play theme.mid"), std::string::npos) << index;
+  std::vector<Case> cases = {
+      {"the same script", before, "0 added, 0 removed, 0 changed\n", 0, "no screen"},
+      {"a page inserted before the first menu", before,
+       "added: DIR/init_w3.png\n1 added, 0 removed, 0 changed\n", 1,
+       "<figure id=\"init_w3\" class=\"added\">"},
+      {"a changed page", before,
+       "changed: DIR/left_w1_c1.png: 52 pixels differ\n0 added, 0 removed, 1 changed\n", 1,
+       "<figure id=\"left_w1_c1\" class=\"changed\">"},
+      {"a branch taken out",
+       {"*init", "/msg,one\\n,//", "/msg,two\\n,//", "/sel,Left,left,//,x", "*left",
+        "/msg,L1\\n,//", "/msg,L2\\n,//", "/exit"},
+       "removed: OLD/right_w1_c2.png\nremoved: OLD/right_w2_c2.png\nchanged: DIR/init_w3.png: "
+       "195 pixels differ\n0 added, 2 removed, 1 changed\n",
+       1,
+       "<h2>Removed since the previous replay</h2>\n<ul>\n<li>right_w1_c2.png</li>\n"},
+  };
+  cases[1].script.insert(cases[1].script.begin() + 3, "/msg,new\\n,//");
+  cases[2].script[5] = "/msg,L3\\n,//";
+  for (const Case& each : cases) {
+    TempFolder folder;
+    folder.Write("kiv_sce.txt", ScriptLines(before));
+    const std::string old_dir = (folder.path() / "old").string();
+    ASSERT_EQ(Replay({folder.path().string(), "--explore", "--out", old_dir}).exit_status, 0);
+    folder.Write("kiv_sce.txt", ScriptLines(each.script));
+    const author::ReplayRun run =
+        Replay({folder.path().string(), "--explore", "--compare", old_dir});
+    EXPECT_EQ(run.exit_status, each.exit_status) << each.what;
+    std::string listed = each.listed;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"DIR", "/replay"},
+                                   std::pair<std::string, std::string>{"OLD", "/old"}}) {
+      for (std::size_t at = 0; (at = listed.find(from, at)) != std::string::npos;) {
+        listed.replace(at, from.size(), folder.path().string() + to);
+      }
+    }
+    EXPECT_EQ(run.report.substr(0, listed.size()), listed) << each.what << ":\n" << run.report;
+    const std::string index = folder.Read("replay/index.html");
+    if (each.exit_status == 0) {
+      EXPECT_EQ(index.find("class=\"added\">"), std::string::npos) << each.what;
+      EXPECT_EQ(index.find("class=\"changed\">"), std::string::npos) << each.what;
+    } else {
+      EXPECT_NE(index.find(each.marked), std::string::npos) << each.what << ":\n" << index;
+    }
+  }
+}
 
-  // Against itself, in its own folder: nothing differs.
-  EXPECT_EQ(Replay({folder.path().string(), "--compare", (folder.path() / "replay").string()})
-                .exit_status,
-            0);
+// The previous replay may be the output folder itself, read before it is made again; a folder
+// that is not there, or cannot be read, is an error, not every screen added.
+TEST(Replay, CompareWithItsOwnFolderOrWithNoFolder) {
+  TempFolder folder;
+  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "one\\n", "\\c", "two\\n", "//", "/bgm",
+                                           "theme", "/fill", "3", "/exit"}));
+  ASSERT_EQ(Replay({folder.path().string()}).exit_status, 0);
+  const author::ReplayRun again =
+      Replay({folder.path().string(), "--compare", (folder.path() / "replay").string()});
+  EXPECT_EQ(again.exit_status, 0) << again.report;
+  EXPECT_EQ(again.report.rfind("0 added, 0 removed, 0 changed\n", 0), 0u) << again.report;
+  EXPECT_NE(folder.Read("replay/index.html").find("music: play theme.mid"), std::string::npos);
+
+  const std::string missing = (folder.path() / "missing").string();
+  const author::ReplayRun none = Replay({folder.path().string(), "--compare", missing});
+  EXPECT_EQ(none.exit_status, 2);
+  EXPECT_EQ(none.report, "kiv_replay: there is no folder " + missing + " to compare with\n");
 }
 
 // The index lists the music the scenario asked for, whatever its name, even one the system's
@@ -313,7 +403,8 @@ TEST(Replay, TheIndexNamesTheMusicAskedForEvenWithQuotesInItsName) {
                ScriptLines({"*init", "/bgm", "say \"hi\"", "/msg", "one\\n", "//", "/exit"}));
   ASSERT_EQ(Replay({folder.path().string()}).exit_status, 0);
   const std::string index = folder.Read("replay/index.html");
-  EXPECT_NE(index.find("music: play say &quot;hi&quot;.mid</figcaption>"), std::string::npos)
+  EXPECT_NE(index.find("<br>music: play say &quot;hi&quot;.mid<br>from the start: no key<br>"),
+            std::string::npos)
       << index;
 }
 
@@ -401,16 +492,15 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   ProgramRun run = RunIn(demo.demo, replay + " --explore --zoom 2");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output,
-            "wrote replay/0001-init.png ... replay/0022-quit.png, replay/index.html, "
+            "wrote replay/init_w1.png ... replay/quit_w1_c3.png, replay/index.html, "
             "replay/sheet.png (7 paths, 22 screens, 18 states)\n");
-  const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/0001-init.png"));
+  const auto first = platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/init_w1.png"));
   ASSERT_TRUE(first);
   EXPECT_EQ(first->width, 512);
   EXPECT_EQ(first->height, 352);
   EXPECT_TRUE(platform::DecodePngAsRgb(ReadBytes(demo.demo / "replay/sheet.png")));
   const std::string index = ReadBytes(demo.demo / "replay/index.html");
-  EXPECT_NE(index.find("<h2>Path 2: 森へ行く › 湖へ行く</h2>"), std::string::npos);
-  EXPECT_NE(index.find("0022-quit.png"), std::string::npos);
+  EXPECT_NE(index.find("<img src=\"lake_w1_c1.2.png\" alt=\"*lake\">"), std::string::npos);
 
   run = RunIn(demo.demo, replay + " --zoom 0");
   EXPECT_EQ(run.status, 2);
@@ -418,6 +508,92 @@ TEST(ReplayProgram, WritesItsFilesAndExitsByHowThePathsEnded) {
   run = RunIn(demo.folder.path(), replay);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output.rfind("kiv_sce.txt: error: the script cannot be read", 0), 0u) << run.output;
+}
+
+// The kind of the last wait a run began.
+struct LastWait final : scenario::RunObserver {
+  void WaitBegan(const scenario::Module1&, const scenario::WaitBegin& wait) override {
+    kind = wait.kind;
+  }
+  scenario::WaitKind kind = scenario::WaitKind::Delay;
+};
+
+// The endings the index lists: each with the shortest keys from the start, which kiv_replay
+// --keys (and kiv_moni --keys, by the same parser) takes to that very screen. A scenario with
+// an ending of each kind, and the hub story with its five endings gated by switches.
+TEST(Replay, EachEndingsKeysInTheIndexLeadBackToIt) {
+  struct Case {
+    std::string what;
+    std::string script;
+    std::string endings;  // the index's list, literally
+  };
+  const std::vector<Case> cases = {
+      {"an ending of each kind",
+       ScriptLines({"*init", "/msg,start\\n,//", "/sel,Exit,a,Error,b,Failure,c,//,x", "*a",
+                    "/exit", "*b", "/go,nowhere", "*c", "/msg,c\\n,//", "/delay"}),
+       "<li><a href=\"#a_w1_c1\">a_w1_c1</a>: ended at kiv_sce.txt:5 (*a)<br>the shortest way "
+       "there: <code>--keys \"A A\"</code></li>\n"
+       "<li class=\"bad\"><a href=\"#b_w1_c2\">b_w1_c2</a>: script error at kiv_sce.txt (*b): "
+       "*nowhereｶﾞ ｱﾘﾏｾﾝ<br>the shortest way there: <code>--keys \"A Down A\"</code></li>\n"
+       "<li class=\"bad\"><a href=\"#c_w2_c3\">c_w2_c3</a>: uncaught failure at kiv_sce.txt:10 "
+       "(*c): "},
+      // The same /exit reached with other switches on is one ending, its other screens beside it.
+      {"the hub story", ReadBytes(KIV_REPLAY_FIXTURES "/hub-story.txt"),
+       "<li><a href=\"#ending0_w2_c3.3\">ending0_w2_c3.3</a>: ended at kiv_sce.txt:49 (*ending0)"
+       "<br>the shortest way there: <code>--keys \"A Down Down A Down Down A A\"</code><br>also "
+       "as <a href=\"#ending0_w2_c2.3.3\">ending0_w2_c2.3.3</a> "},
+  };
+  for (const Case& each : cases) {
+    TempFolder folder;
+    folder.Write("kiv_sce.txt", each.script);
+    const author::ReplayRun explored = Replay({folder.path().string(), "--explore"});
+    const std::string index = folder.Read("replay/index.html");
+    const std::size_t from = index.find("<ul class=\"endings\">\n");
+    ASSERT_NE(from, std::string::npos) << each.what << ": " << index;
+    const std::string endings = index.substr(from + 21, index.find("</ul>", from) - from - 21);
+    EXPECT_EQ(endings.substr(0, each.endings.size()), each.endings) << each.what;
+
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = endings.find("<li", at)) != std::string::npos; ++at) {
+      const std::string ending = endings.substr(at, endings.find("</li>", at) - at);
+      const std::size_t stem_at = ending.find("<a href=\"#") + 10;
+      const std::string stem = ending.substr(stem_at, ending.find('"', stem_at) - stem_at);
+      const std::size_t keys_at = ending.find("<code>--keys \"") + 14;
+      const std::string keys = ending.substr(keys_at, ending.find("\"</code>", keys_at) - keys_at);
+      ++count;
+      const std::string out = (folder.path() / ("keys-" + std::to_string(count))).string();
+      const author::ReplayRun played =
+          Replay({folder.path().string(), "--keys", keys, "--out", out});
+      // The keys' own path ends at that screen: the last one it wrote, named and drawn alike.
+      EXPECT_NE(played.report.find(" ... " + out + "/" + stem + ".png, "), std::string::npos)
+          << each.what << ", " << keys << ": " << played.report;
+      EXPECT_EQ(folder.Read("keys-" + std::to_string(count) + "/" + stem + ".png"),
+                folder.Read("replay/" + stem + ".png"))
+          << each.what << ", " << stem;
+
+      // The monitor given the same keys (unseen, as --keys plays them) comes to that screen.
+      ScenarioRun monitor;
+      monitor.WriteScript(each.script);
+      scenario::MonitorSession session;
+      std::string error;
+      session.presses = scenario::ParsePresses(keys, error).value();
+      LastWait last;
+      monitor.platform.RequestCloseAt(60 * 1000);
+      scenario::RunMonitor(monitor.platform, monitor.folder.path(), &last, {}, nullptr, session);
+      EXPECT_EQ(AsRgbForTest(platform::WindowPicture(monitor.platform.Shown())),
+                platform::DecodePngAsRgb(folder.Read("replay/" + stem + ".png")))
+          << each.what << ", the monitor after " << keys;
+      // The monitor never stands past the script's end: at an /exit it stands at the wait
+      // before, whose screen the end shows. At the error screen it waits there; an uncaught
+      // failure it has shown in its box.
+      if (ending.find("uncaught failure") != std::string::npos) {
+        EXPECT_EQ(monitor.platform.MessageBoxes().size(), 1u) << each.what << ", " << keys;
+      } else if (ending.find("script error") != std::string::npos) {
+        EXPECT_EQ(last.kind, scenario::WaitKind::ErrorScreen) << each.what << ", " << keys;
+      }
+    }
+    EXPECT_EQ(count, each.what == "the hub story" ? 5u : 3u) << each.what << ": " << endings;
+  }
 }
 
 }  // namespace

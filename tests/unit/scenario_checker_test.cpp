@@ -236,6 +236,15 @@ TEST(ScenarioChecker, ReportsEachBrokenScriptExactly) {
        "kiv_sce.txt:2: error: /sel has no closing \"//\" before \"/on\" on line 7: the menu reads "
        "it as the text of choice 3\n"
        "1 error, 0 warnings\n"},
+      {"a fourth choice after three pairs is never offered; a closing \"//\", a label or a "
+       "command after them is no choice",
+       ScriptLines({"*init", "/sel", "a", "x", "b", "x", "c", "x",  "d",    "y", "//",
+                    "*x",    "/sel", "a", "y", "b", "y", "c", "y",  "//",   "y", "*y",
+                    "/sel",  "a",    "z", "b", "z", "c", "z", "*z", "/exit"}),
+       {},
+       "kiv_sce.txt:2: warning: /sel offers three choices at most: \"d\" on line 9 is never "
+       "offered\n"
+       "0 errors, 1 warning\n"},
       {"a command word read as a choice's label",
        ScriptLines({"*init", "/sel", "a", "/exit", "//", "x"}),
        {},

@@ -1,0 +1,46 @@
+// kiv_publish as an author runs it from a shell: its arguments, its exit statuses and its
+// one line on a failure. What the page holds is publish_test.cpp's; that it plays, tests/web's.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_run.h"
+#include "temp_folder.h"
+
+namespace kiv::testing {
+namespace {
+
+const std::string kPublish = ShellQuoted(KIV_PUBLISH_PATH);
+
+TEST(KivPublishProgram, WrongArgumentsGiveTheUsageAndStatusTwo) {
+  TempFolder folder;
+  struct Case {
+    const char* arguments;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{"--bogus", "unknown option --bogus"}, Case{"a b", "one scenario folder at most"},
+        Case{"--out", "--out takes one folder"},
+        Case{"--out x --out y", "--out takes one folder"}}) {
+    const ProgramRun run = RunIn(folder.path(), kPublish + " " + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
+    EXPECT_NE(run.output.find("usage: kiv_publish [FOLDER] [--out DIR]"), std::string::npos);
+  }
+  const ProgramRun help = RunIn(folder.path(), kPublish + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output, "usage: kiv_publish [FOLDER] [--out DIR]\n");
+}
+
+TEST(KivPublishProgram, AFolderWithoutAScriptIsOneLineAndStatusOne) {
+  TempFolder folder;
+  // The current folder when none is given.
+  const ProgramRun run = RunIn(folder.path(), kPublish);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "kiv_publish: .: kiv_sce.txtが見つかりません。\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "web"));
+}
+
+}  // namespace
+}  // namespace kiv::testing
