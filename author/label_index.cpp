@@ -1,74 +1,83 @@
 #include "author/label_index.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 namespace kiv::author {
 
 namespace {
 
-std::size_t HashOf(std::string_view text) {
-  return std::hash<std::string_view>{}(text);
+constexpr std::uint64_t kMix = 0xBF58476D1CE4E5B9ULL;
+
+std::uint64_t Mixed(std::uint64_t h, std::uint64_t word) {
+  h = (h ^ word) * kMix;
+  return h ^ (h >> 31);
+}
+
+// Eight bytes at a time: labels are short, and a jump hashes its label each time it is read.
+std::uint64_t HashOf(std::string_view text) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    h = Mixed(h, word);
+  }
+  if (i < text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, text.size() - i);
+    h = Mixed(h, word);
+  }
+  h = (h ^ (h >> 29)) * 0x94D049BB133111EBULL;
+  return h ^ (h >> 32);
 }
 
 }  // namespace
 
-std::size_t LabelIndex::SlotOf(std::string_view label, std::size_t hash) const {
+LabelIndex::LabelIndex(FieldTexts texts, const std::vector<FieldOffset>& label_fields,
+                       std::vector<FieldOffset>& duplicates) {
+  // At most half full, so a search ends soon at a free slot, most often at the first slot it
+  // looks at.
+  const std::size_t slots = std::bit_ceil(std::max<std::size_t>(64, 2 * label_fields.size()));
+  shift_ = 64 - unsigned(std::countr_zero(slots));
+  slots_.assign(slots, Slot{});
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(label_fields.size());
+  for (const FieldOffset field : label_fields) hashes.push_back(HashOf(texts(field).substr(1)));
+  // The slots of the labels this far ahead are asked for while this one is filled in.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t k = 0; k < label_fields.size(); ++k) {
+    if (k + kAhead < hashes.size()) __builtin_prefetch(&slots_[HomeOf(hashes[k + kAhead])]);
+    const FieldOffset field = label_fields[k];
+    Slot& slot = slots_[SlotOf(texts(field).substr(1), hashes[k], texts)];
+    if (slot.field != kNoField) {
+      duplicates.push_back(field);
+      continue;
+    }
+    slot.field = field;
+    slot.tag = std::uint32_t(hashes[k]);
+  }
+}
+
+std::size_t LabelIndex::SlotOf(std::string_view name, std::uint64_t hash, FieldTexts texts) const {
+  const auto tag = std::uint32_t(hash);
   const std::size_t mask = slots_.size() - 1;
-  const auto short_hash = static_cast<std::uint32_t>(hash);
-  for (std::size_t i = short_hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = HomeOf(hash);; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.field == kNoField) return i;
-    if (slot.hash == short_hash && text_of_(slot.field) == label) return i;
+    // Every field in the table is a label's, its text "*" and then its name.
+    if (slot.tag == tag && texts(slot.field).substr(1) == name) return i;
   }
 }
 
-std::size_t LabelIndex::SlotOf(std::string_view label) const {
-  return SlotOf(label, HashOf(label));
-}
-
-void LabelIndex::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  std::vector<FieldOffset> old_readers = std::move(readers_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-  readers_.assign(slots_.size(), kNoField);
-  // The texts are all different, so each goes to the first free slot from its hash.
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t j = 0; j < old.size(); ++j) {
-    if (old[j].field == kNoField) continue;
-    std::size_t i = old[j].hash & mask;
-    while (slots_[i].field != kNoField) i = (i + 1) & mask;
-    slots_[i] = old[j];
-    readers_[i] = old_readers[j];
-  }
-}
-
-void LabelIndex::Add(FieldOffset field) {
-  // At most three quarters full, so a search ends soon at a free slot, a cache line or two
-  // away: the table of a large script is larger than the cache, and a look at a slot far away
-  // is what a search costs.
-  if (4 * (used_ + 1) > 3 * slots_.size()) Grow();
-  const std::string_view text = text_of_(field);
-  const std::size_t hash = HashOf(text);
-  Slot& slot = slots_[SlotOf(text, hash)];
-  if (slot.field != kNoField) return;
-  slot.field = field;
-  slot.hash = static_cast<std::uint32_t>(hash);
-  ++used_;
-}
-
-FieldOffset LabelIndex::Find(std::string_view label) const {
+FieldOffset LabelIndex::FindNamed(std::string_view name, FieldTexts texts) const {
   if (slots_.empty()) return kNoField;
-  return slots_[SlotOf(label)].field;
+  return slots_[SlotOf(name, HashOf(name), texts)].field;
 }
 
-void LabelIndex::NoteReader(FieldOffset first_field, FieldOffset command) {
-  if (slots_.empty()) return;
-  const std::size_t i = SlotOf(text_of_(first_field));
-  if (slots_[i].field == first_field && readers_[i] == kNoField) readers_[i] = command;
-}
-
-FieldOffset LabelIndex::ReaderOf(FieldOffset first_field) const {
-  if (slots_.empty()) return kNoField;
-  const std::size_t i = SlotOf(text_of_(first_field));
-  return slots_[i].field == first_field ? readers_[i] : kNoField;
+void LabelIndex::Prefetch(std::string_view name) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[HomeOf(HashOf(name))]);
 }
 
 }  // namespace kiv::author

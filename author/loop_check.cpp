@@ -22,9 +22,7 @@ struct RunGraph {
 };
 
 Node NodeOf(const ScriptWalk& walk, FieldOffset junction) {
-  const auto& junctions = walk.Junctions();
-  const auto found = std::lower_bound(junctions.begin(), junctions.end(), junction);
-  return Node(found - junctions.begin());
+  return Node(walk.JunctionsBefore(junction));
 }
 
 // The field waits, or ends every path through it: "*init" is met before the walk starts and
@@ -141,7 +139,7 @@ std::vector<LoopFinding> FindLoopsThatNeverWait(const ScriptWalk& walk) {
       const FieldOffset landing = walk.After(*jump.target);
       if (walk.Ended(landing) || walk.Waits(landing)) continue;
       if (component[NodeOf(walk, landing)] != part) continue;
-      loops.push_back({jump.field, jump.label});
+      loops.push_back({jump.field, JumpLabel(walk, jump)});
       reported[part] = true;
       break;
     }

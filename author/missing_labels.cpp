@@ -19,21 +19,22 @@ void MissingLabels::ReportEntry() {
   if (meant) ReportLookAlike(*meant, kEntryLabel, std::string(Tr("the monitor's start")));
 }
 
-void MissingLabels::Report(const LabelUse& jump) {
-  std::string finding = TrFormat("label {1} is missing ({2})", Quoted(jump.label), RoleOf(jump));
+void MissingLabels::Report(const CommandUse& use, const LabelUse& jump) {
+  const std::string label = JumpLabel(walk_, jump);
+  const std::string role = JumpRole(use, jump);
+  std::string finding = TrFormat("label {1} is missing ({2})", Quoted(label), role);
   std::optional<FieldOffset> meant;
-  if (jump.label.size() > 1 && jump.label[1] == '*') {
+  if (label.size() > 1 && label[1] == '*') {
     finding += Tr("; the label is written without its \"*\"");
   } else {
     const PlainForm written = PlainFormOf(walk_.Text(jump.field));
     if (written.Differs()) finding += TrFormat(": {1}", HowWritten(written));
-    meant = suggestions().ClosestTo(jump.label);
+    meant = suggestions().ClosestTo(label);
     if (meant) finding += DidYouMean(*meant);
   }
   found_.Error(walk_.Line(jump.field), finding);
   if (meant) {
-    ReportLookAlike(*meant, jump.label,
-                    TrFormat("{1} on line {2}", RoleOf(jump), walk_.Line(jump.field)));
+    ReportLookAlike(*meant, label, TrFormat("{1} on line {2}", role, walk_.Line(jump.field)));
   }
 }
 

@@ -21,8 +21,8 @@ class MissingLabels {
 
   // The script has no "*init".
   void ReportEntry();
-  // A jump whose label is missing.
-  void Report(const LabelUse& jump);
+  // A jump of `use` whose label is missing.
+  void Report(const CommandUse& use, const LabelUse& jump);
 
  private:
   std::string DidYouMean(FieldOffset meant) const;

@@ -8,15 +8,6 @@
 
 namespace kiv::author {
 
-FieldOffset FirstCommandWordIn(const ScriptWalk& walk, const CommandUse& message) {
-  if (message.first_argument == kNoField) return kNoField;
-  for (FieldOffset field = message.first_argument; field != message.last_argument;
-       field = walk.After(field)) {
-    if (scenario::FindCommand(walk.Text(field)) != nullptr) return field;
-  }
-  return kNoField;
-}
-
 void ReportRunawayMessage(const ScriptWalk& walk, const CommandUse& message, FieldOffset runaway,
                           Diagnostics& found) {
   found.Error(
@@ -29,10 +20,10 @@ void ReportRunawayMessage(const ScriptWalk& walk, const CommandUse& message, Fie
 FieldOffset CheckRunawayMenu(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {
   // The fields the menu takes as its choices: the pairs before its "//". The field after "//"
   // is any field by the menu's rule, and a menu that always jumps never runs what it holds.
-  const std::size_t used = std::size_t(2 * menu.menu.count);
+  const std::size_t used = std::size_t(2 * menu.choices);
   for (std::size_t k = 0; k < used && k < menu.arguments.size(); ++k) {
     const FieldOffset field = menu.arguments[k];
-    if (scenario::FindCommand(walk.Text(field)) == nullptr) continue;
+    if (scenario::FindCommand(menu.texts[k]) == nullptr) continue;
     const std::size_t choice = k / 2 + 1;
     const std::string role = k % 2 == 0 ? TrFormat("the text of choice {1}", choice)
                                         : TrFormat("the label of choice {1}", choice);
@@ -46,7 +37,7 @@ FieldOffset CheckRunawayMenu(const ScriptWalk& walk, const CommandUse& menu, Dia
 }
 
 void CheckChoicePastThree(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {
-  if (menu.menu.count < 3 || walk.Ended(menu.after)) return;
+  if (menu.choices < 3 || walk.Ended(menu.after)) return;
   // A "//" behind the third pair is the habit of closing every menu, a label or a command word
   // is the next scene: only a plain field reads as a choice the author meant to offer.
   const std::string_view next = walk.Text(menu.after);

@@ -10,10 +10,6 @@
 
 namespace kiv::author {
 
-// The first text field of a message (before its "//") that is a command word; kNoField when
-// there is none.
-FieldOffset FirstCommandWordIn(const ScriptWalk& walk, const CommandUse& message);
-
 // One error at the "/msg": where its text ran on to, and where the message ends instead.
 void ReportRunawayMessage(const ScriptWalk& walk, const CommandUse& message, FieldOffset runaway,
                           Diagnostics& found);

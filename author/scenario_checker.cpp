@@ -95,7 +95,7 @@ class Checker {
     bool waits = false;
     switch (use.entry->fields) {
       case Fields::MessageText: {
-        const FieldOffset runaway = use.ran_out ? kNoField : FirstCommandWordIn(walk, use);
+        const FieldOffset runaway = use.first_command_word;
         if (runaway == kNoField) {
           waits = CheckMessageText(walk, use, found_);
         } else {
@@ -140,7 +140,7 @@ class Checker {
                                                     Word(use), Describe(arguments[k])));
         break;
       }
-      waits = CheckArgument(use, arguments[k], use.arguments[k]) || waits;
+      waits = CheckArgument(use, arguments[k], k) || waits;
     }
     CheckJumps(use);
     return waits;
@@ -168,8 +168,8 @@ class Checker {
 
   // The number of a field, or nothing when it does not fit its width (the monitor stops).
   template <typename Integer>
-  std::optional<Integer> Number(const CommandUse& use, FieldOffset field, bool wide) {
-    const std::string_view text = walk().Text(field);
+  std::optional<Integer> Number(const CommandUse& use, FieldOffset field, std::string_view text,
+                                bool wide) {
     if (!scenario::StartsWithNumber(text)) {
       std::string finding =
           TrFormat("{1} is no number and counts as 0 ({2})", Quoted(text), Word(use));
@@ -192,10 +192,12 @@ class Checker {
   }
 
   // Checks one argument; returns whether it makes the command wait.
-  bool CheckArgument(const CommandUse& use, Argument argument, FieldOffset field) {
+  bool CheckArgument(const CommandUse& use, Argument argument, std::size_t k) {
+    const FieldOffset field = use.arguments[k];
+    const std::string_view text = use.texts[k];
     switch (argument) {
       case Argument::SwitchNumber: {
-        const auto number = Number<std::int32_t>(use, field, false);
+        const auto number = Number<std::int32_t>(use, field, text, false);
         if (!number) return true;
         if (*number < 0 || *number > 127) {
           found_.Error(LineOf(field), TrFormat("switch number {1} is out of range 0-127 ({2})",
@@ -211,11 +213,11 @@ class Checker {
         return false;
       }
       case Argument::Milliseconds: {
-        const auto number = Number<std::int32_t>(use, field, true);
+        const auto number = Number<std::int32_t>(use, field, text, true);
         return !number || *number > 0;
       }
       case Argument::Colour: {
-        const auto number = Number<std::int32_t>(use, field, false);
+        const auto number = Number<std::int32_t>(use, field, text, false);
         if (number && (*number < 0 || *number > 3)) {
           found_.Warning(
               LineOf(field),
@@ -224,10 +226,10 @@ class Checker {
         return false;
       }
       case Argument::PictureName:
-        Report(field, media_.Picture(std::string(walk().Text(field))));
+        Report(field, media_.Picture(std::string(text)));
         return false;
       case Argument::MusicName:
-        Report(field, media_.Music(std::string(walk().Text(field))));
+        Report(field, media_.Music(std::string(text)));
         return false;
       case Argument::Label:
       case Argument::BranchLabel:
@@ -248,7 +250,7 @@ class Checker {
     for (const LabelUse& jump : use.jumps) {
       if (jump.target) continue;
       if (runaway != kNoField && jump.field >= runaway) continue;
-      missing_.Report(jump);
+      missing_.Report(use, jump);
     }
   }
 
@@ -269,6 +271,7 @@ class Checker {
   void CheckLabels() {
     const ScriptWalk& walk = result_.walk;
     for (const LabelPass& pass : walk.labels) {
+      if (!walk.IsRepeatedLabel(pass.field)) continue;
       const std::string_view name = walk.Text(pass.field);
       const std::optional<FieldOffset> first = walk.FindLabel(name);
       if (!first || *first == pass.field) continue;

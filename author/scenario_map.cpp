@@ -63,12 +63,13 @@ std::string ScenarioMapDot(const ScriptWalk& walk) {
     // Commands that no label stands over (after a jump, before any label) have no node.
     if (command.region == kNoField) continue;
     const LabelName region = OfLabelField(walk, command.region);
-    for (LabelUse& jump : walk.ReadCommand(command.position, command.region).jumps) {
+    const CommandUse use = walk.ReadCommand(command.position, command.region);
+    for (const LabelUse& jump : use.jumps) {
       const LabelName to{walk.Text(jump.field)};
       if (!jump.target) missing.push_back(to);
       add_node(region);
       add_node(to);
-      edges.push_back({region, to, CaptionOf(jump), false});
+      edges.push_back({region, to, JumpCaption(walk, use, jump), false});
     }
   }
   std::stable_sort(met.begin(), met.end(),

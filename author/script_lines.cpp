@@ -4,12 +4,14 @@
 
 namespace kiv::author {
 
-ScriptLines::ScriptLines(std::string_view text) : text_(text) {
-  line_at_stride_.reserve(text.size() / kStride + 1);
+ScriptLines::ScriptLines(std::string_view text) : text_(text) {}
+
+void ScriptLines::Index() const {
+  line_at_stride_.reserve(text_.size() / kStride + 1);
   int line = 1;
-  for (std::size_t from = 0; from <= text.size(); from += kStride) {
+  for (std::size_t from = 0; from <= text_.size(); from += kStride) {
     line_at_stride_.push_back(line);
-    line += LineEndsIn(from, std::min(from + kStride, text.size()));
+    line += LineEndsIn(from, std::min(from + kStride, text_.size()));
   }
 }
 
@@ -24,6 +26,7 @@ int ScriptLines::LineEndsIn(std::size_t from, std::size_t to) const {
 }
 
 int ScriptLines::LineOf(std::size_t offset) const {
+  if (line_at_stride_.empty()) Index();
   offset = std::min(offset, text_.size());
   const std::size_t stride = offset / kStride;
   return line_at_stride_[stride] + LineEndsIn(stride * kStride, offset);

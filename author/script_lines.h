@@ -3,7 +3,8 @@
 // Line numbers of places in the script, found when a finding needs one. The script is not
 // split into lines: the line of every 1024th byte is kept, and the rest of the way is counted,
 // so asking costs a thousand bytes of counting at most and the index a 256th of the
-// script.
+// script. The index is made at the first question: a script with nothing to report never
+// has its lines counted.
 
 #include <cstddef>
 #include <string_view>
@@ -25,8 +26,10 @@ class ScriptLines {
   // Line ends in text_[from, to).
   int LineEndsIn(std::size_t from, std::size_t to) const;
 
+  void Index() const;
+
   std::string_view text_;
-  std::vector<int> line_at_stride_;  // the line of byte k * kStride
+  mutable std::vector<int> line_at_stride_;  // the line of byte k * kStride; empty until asked
 };
 
 }  // namespace kiv::author

@@ -24,34 +24,6 @@ bool IsLabelField(std::string_view text) {
 
 }  // namespace
 
-std::string RoleOf(const LabelUse& jump) {
-  switch (jump.reach) {
-    case LabelUse::Reach::Choice:
-      return std::string(Tr("a choice of /sel"));
-    case LabelUse::Reach::Jump:
-      break;
-    case LabelUse::Reach::OnBranch:
-      return TrFormat("the on branch of {1}", jump.word);
-    case LabelUse::Reach::OffBranch:
-      return TrFormat("the off branch of {1}", jump.word);
-  }
-  return TrFormat("the jump of {1}", jump.word);
-}
-
-std::string CaptionOf(const LabelUse& jump) {
-  switch (jump.reach) {
-    case LabelUse::Reach::Choice:
-      return jump.text;
-    case LabelUse::Reach::Jump:
-      break;
-    case LabelUse::Reach::OnBranch:
-      return sjis::FromUtf8(TrFormat("switch {1} on", sjis::ToUtf8(jump.text)));
-    case LabelUse::Reach::OffBranch:
-      return sjis::FromUtf8(TrFormat("switch {1} off", sjis::ToUtf8(jump.text)));
-  }
-  return {};
-}
-
 class Walker {
  public:
   Walker(ScriptWalk& walk, const ScriptWalk::CommandVisitor& visit) : walk_(walk), visit_(visit) {}
@@ -72,30 +44,27 @@ class Walker {
     FieldOffset region;
   };
 
-  void Junction(FieldOffset field) {
-    if (walk_.junction_[field]) return;
-    walk_.junction_[field] = true;
-    walk_.junctions_.push_back(field);
-  }
+  void Junction(FieldOffset field) { walk_.junction_.Set(field); }
 
   // The loop may go from one field to `field` next: in sequence, or by a jump.
   void LeadsTo(FieldOffset field, bool by_jump) {
     if (by_jump || walk_.led_to_[field]) {
       Junction(field);
     } else {
-      walk_.led_to_[field] = true;
+      walk_.led_to_.Set(field);
     }
   }
 
   // Notes the fields a command read as its arguments.
   void NoteArguments(const CommandUse& use) {
     const auto note = [&](FieldOffset field) {
-      walk_.argument_[field] = true;
-      if (!walk_.MayBeLabel(field)) return;
-      const std::string_view text = walk_.Text(field);
-      if (IsLabelField(text) && walk_.index_.Find(text) == field) {
-        walk_.index_.NoteReader(field, use.position);
-      }
+      walk_.argument_.Set(field);
+      if (walk_.repeated_firsts_.empty()) return;
+      const auto& firsts = walk_.repeated_firsts_;
+      const auto found = std::lower_bound(firsts.begin(), firsts.end(), field);
+      if (found == firsts.end() || *found != field) return;
+      FieldOffset& reader = walk_.readers_[std::size_t(found - firsts.begin())];
+      if (reader == kNoField) reader = use.position;
     };
     if (use.entry->fields != Fields::MessageText) {
       for (const FieldOffset field : use.arguments) note(field);
@@ -114,12 +83,13 @@ class Walker {
     FieldOffset region = entry.region;
     FieldOffset at = entry.position;
     while (!walk_.Ended(at) && !walk_.met_[at]) {
-      walk_.met_[at] = true;
+      walk_.met_.Set(at);
       const FieldOffset here = at;
-      const std::string_view text = walk_.Text(here);
+      const FieldOffset next = walk_.After(here);
+      const std::string_view text = walk_.Text(here, next);
       const CommandEntry* command = scenario::FindCommand(text);
       if (command == nullptr) {
-        at = walk_.After(here);
+        at = next;
         if (IsLabelField(text)) {
           walk_.labels.push_back({here, region});
           region = here;
@@ -132,7 +102,7 @@ class Walker {
 
       const CommandUse use = walk_.ReadCommand(here, *command, region);
       NoteArguments(use);
-      if (visit_ && visit_(use)) walk_.waits_[here] = true;
+      if (visit_ && visit_(use)) walk_.waits_.Set(here);
       for (const LabelUse& jump : use.jumps) {
         if (!jump.target) continue;
         const FieldOffset after = walk_.After(*jump.target);
@@ -174,9 +144,11 @@ class CommandReader {
   bool ReadListed() {
     if (!Read()) return false;
     use_.arguments.push_back(last_);
+    use_.texts.push_back(LastText());
     return true;
   }
   FieldOffset Last() const { return last_; }
+  std::string_view LastText() const { return walk_.Text(last_, at_); }
   FieldOffset At() const { return at_; }
 
  private:
@@ -189,31 +161,40 @@ class CommandReader {
 // Reads the command's fields into `use`; returns whether the loop goes on after them (false
 // after a jump that always happens).
 bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reader) {
-  const auto add_jump = [&](FieldOffset field, LabelUse::Reach reach, std::string text) {
-    LabelUse jump{
-        field, "*" + std::string(walk.Text(field)), reach, use.entry->word, std::move(text), {}};
-    jump.target = walk.FindLabel(jump.label);
-    use.jumps.push_back(std::move(jump));
+  const auto add_jump = [&](FieldOffset field, std::string_view text, JumpKind kind,
+                            int choice = 0) {
+    use.jumps.push_back({field, kind, std::uint8_t(choice), walk.FindLabelNamed(text)});
   };
   const CommandEntry& command = *use.entry;
   switch (command.fields) {
     case Fields::MessageText:
       while (reader.Read()) {
-        if (walk.Text(reader.Last()) == "//") break;
+        const std::string_view text = reader.LastText();
+        if (text == "//") break;
+        if (use.first_command_word == kNoField && scenario::FindCommand(text) != nullptr) {
+          use.first_command_word = reader.Last();
+        }
       }
+      // Only fields before the "//" count; a message the script ends inside has none.
+      if (use.ran_out) use.first_command_word = kNoField;
       return true;
     case Fields::MenuChoices: {
-      use.menu = scenario::ReadMenuChoices([&]() -> std::string_view {
-        if (!reader.ReadListed()) return {};
-        return walk.Text(reader.Last());
-      });
+      use.choices = scenario::ReadMenuPairs(
+          [&]() -> std::string_view {
+            if (!reader.ReadListed()) return {};
+            return reader.LastText();
+          },
+          [](int, std::string_view, std::string_view) {});
       if (use.ran_out) return false;
       // The rows the cursor can reach; a menu without choices stands for the label after "//".
-      const int rows = std::max(use.menu.count, 1);
+      const int rows = std::max(use.choices, 1);
+      // The choices' labels are asked for together: most lead to different scenes.
       for (int j = 0; j < rows; ++j) {
-        const FieldOffset label_field = use.arguments[std::size_t(2 * j + 1)];
-        std::string caption = use.menu.count == 0 ? std::string() : use.menu.texts[j];
-        add_jump(label_field, LabelUse::Reach::Choice, std::move(caption));
+        walk.PrefetchLabelNamed(use.texts[std::size_t(2 * j + 1)]);
+      }
+      for (int j = 0; j < rows; ++j) {
+        const auto label = std::size_t(2 * j + 1);
+        add_jump(use.arguments[label], use.texts[label], JumpKind::Choice, j);
       }
       return false;
     }
@@ -226,16 +207,16 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
   for (const Argument argument : command.Arguments()) {
     if (!reader.ReadListed()) return false;
     const FieldOffset field = reader.Last();
+    const std::string_view text = reader.LastText();
     if (argument == Argument::Label) {
-      add_jump(field, LabelUse::Reach::Jump, {});
+      add_jump(field, text, JumpKind::Jump);
       always_jumps = true;
     } else if (argument == Argument::BranchLabel) {
       const bool on = branch++ == 0;
-      if (walk.Text(field) == "//") {
+      if (text == "//") {
         falls_through = true;
       } else {
-        add_jump(field, on ? LabelUse::Reach::OnBranch : LabelUse::Reach::OffBranch,
-                 std::string(walk.Text(use.arguments.front())));
+        add_jump(field, text, on ? JumpKind::OnBranch : JumpKind::OffBranch);
       }
     }
   }
@@ -247,29 +228,56 @@ bool ReadArguments(const ScriptWalk& walk, CommandUse& use, CommandReader& reade
 }  // namespace
 
 ScriptWalk::ScriptWalk(std::unique_ptr<const scenario::ScriptReader> script)
-    : script_(std::move(script)),
-      lines_(script_->Text()),
-      index_(
-          [reader = script_.get()](FieldOffset field) { return reader->FieldFrom(field).text; }) {
+    : script_(std::move(script)), lines_(script_->Text()) {
   const std::size_t size = script_->Text().size();
   // One more bit than bytes: the offset just past the script stands for its end.
   if (size >= std::numeric_limits<FieldOffset>::max()) {
     throw ScriptTooLarge(TrFormat(
         "the script is {1} bytes long, and only scripts under 4 GiB can be checked", size));
   }
-  met_.assign(size + 1, false);
+  met_ = FieldBits(size + 1);
   argument_ = waits_ = led_to_ = junction_ = met_;
   starts_ = FieldStarts(size + 1);
-  for (FieldOffset at = First(); !Ended(at);) {
-    const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
-    starts_.Mark(field.next);
-    if (IsLabelField(field.text)) {
-      index_.Add(at);
-    } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
-      label_look_alikes_.push_back(at);
+  starts_.Mark(First());
+  starts_.Mark(size);  // where a last field with no line end after it ends
+  const std::string_view text = script_->Text();
+  starts_.MarkAfterFieldEnds(text);
+  FieldOffset at = First();
+  while (!Ended(at)) {
+    std::size_t first = at;  // the field's first byte after its blanks
+    while (first < size && (text[first] == ' ' || text[first] == '	')) ++first;
+    const char lead = first < size ? text[first] : '\0';
+    FieldOffset next = FieldOffset(starts_.After(at));
+    // Most fields are told by their first byte: a label's is "*", and a look-alike of one
+    // begins with a full-width character's lead byte. A quoted field is read by the reader,
+    // and its commas are no field's end.
+    if (lead == '*') {
+      label_fields_.push_back(at);
+    } else if (lead == '"' || lead == '\x81') {
+      const scenario::ScriptReader::FieldAt field = script_->FieldFrom(at);
+      for (FieldOffset inside = next; inside < field.next;
+           inside = FieldOffset(starts_.After(inside))) {
+        starts_.Unmark(inside);
+      }
+      next = FieldOffset(field.next);
+      if (IsLabelField(field.text)) {
+        label_fields_.push_back(at);
+      } else if (MayBeLabelLookAlike(field.text) && IsLabelField(PlainFormOf(field.text).text)) {
+        label_look_alikes_.push_back(at);
+      }
     }
-    at = FieldOffset(field.next);
+    at = next;
   }
+  // Past the last field only blanks and line ends stand: no field starts there.
+  starts_.UnmarkAfter(at);
+  index_ = LabelIndex(Texts(), label_fields_, repeated_labels_);
+  for (const FieldOffset field : repeated_labels_) {
+    repeated_firsts_.push_back(*FindLabel(Text(field)));
+  }
+  std::sort(repeated_firsts_.begin(), repeated_firsts_.end());
+  repeated_firsts_.erase(std::unique(repeated_firsts_.begin(), repeated_firsts_.end()),
+                         repeated_firsts_.end());
+  readers_.assign(repeated_firsts_.size(), kNoField);
   init = FindLabel("*init");
 }
 
@@ -277,13 +285,24 @@ ScriptWalk::ScriptWalk() : ScriptWalk(std::make_unique<const scenario::ScriptRea
 
 std::optional<FieldOffset> ScriptWalk::FindLabel(std::string_view label) const {
   if (!IsLabelField(label)) return std::nullopt;
-  const FieldOffset found = index_.Find(label);
+  return FindLabelNamed(label.substr(1));
+}
+
+std::optional<FieldOffset> ScriptWalk::FindLabelNamed(std::string_view name) const {
+  const FieldOffset found = index_.FindNamed(name, Texts());
   if (found == kNoField) return std::nullopt;
   return found;
 }
 
+bool ScriptWalk::IsRepeatedLabel(FieldOffset field) const {
+  return std::binary_search(repeated_labels_.begin(), repeated_labels_.end(), field);
+}
+
 std::string_view ScriptWalk::CommandWordOf(FieldOffset first_label_field) const {
-  const FieldOffset reader = index_.ReaderOf(first_label_field);
+  const auto found =
+      std::lower_bound(repeated_firsts_.begin(), repeated_firsts_.end(), first_label_field);
+  if (found == repeated_firsts_.end() || *found != first_label_field) return {};
+  const FieldOffset reader = readers_[std::size_t(found - repeated_firsts_.begin())];
   if (reader == kNoField) return {};
   return Text(reader);
 }
@@ -324,23 +343,62 @@ void ScriptWalk::Walk(const CommandVisitor& visit) {
   Walker walker(*this, visit);
   if (init) {
     labels.push_back({*init, kNoField});
-    met_[*init] = true;
+    met_.Set(*init);
     walker.WalkFrom(After(*init), *init);
   }
   // Scenes that nothing reaches yet: from each label field that no command read as an
   // argument, in the order of the script.
-  for (FieldOffset at = First(); !Ended(at); at = After(at)) {
-    if (met_[at] || argument_[at] || !MayBeLabel(at) || !IsLabelField(Text(at))) continue;
+  for (const FieldOffset at : label_fields_) {
+    if (met_[at] || argument_[at]) continue;
     walker.WalkFrom(at, kNoField);
   }
   // And what follows a jump, a menu or "/exit" with no label in front: fields after "*init"
   // that neither a path nor a command has read. Fields in front of "*init" are reached only
   // by a jump, so they are left alone.
-  for (FieldOffset at = init ? After(*init) : First(); !Ended(at); at = After(at)) {
-    if (met_[at] || argument_[at]) continue;
+  for (FieldOffset at = Unread(init ? After(*init) : First()); !Ended(at); at = Unread(at)) {
     walker.WalkFrom(at, kNoField);
   }
-  std::sort(junctions_.begin(), junctions_.end());
+  junction_.ForEach([this](std::size_t at) { junctions_.push_back(FieldOffset(at)); });
+  junctions_before_word_ = junction_.CountsBeforeWords();
+}
+
+FieldOffset ScriptWalk::Unread(FieldOffset from) const {
+  return FieldOffset(starts_.FirstFromSetInNeither(from, met_, argument_));
+}
+
+std::string JumpLabel(const ScriptWalk& walk, const LabelUse& jump) {
+  return "*" + std::string(walk.Text(jump.field));
+}
+
+std::string JumpCaption(const ScriptWalk& walk, const CommandUse& use, const LabelUse& jump) {
+  switch (jump.kind) {
+    case JumpKind::Jump:
+      return {};
+    case JumpKind::Choice:
+      if (use.choices == 0) return {};
+      return std::string(walk.Text(use.arguments[std::size_t(2 * jump.choice)]));
+    case JumpKind::OnBranch:
+    case JumpKind::OffBranch:
+      break;
+  }
+  const std::string number = sjis::ToUtf8(use.texts.front());
+  return sjis::FromUtf8(jump.kind == JumpKind::OnBranch ? TrFormat("switch {1} on", number)
+                                                        : TrFormat("switch {1} off", number));
+}
+
+std::string JumpRole(const CommandUse& use, const LabelUse& jump) {
+  const std::string_view word = use.entry->word;
+  switch (jump.kind) {
+    case JumpKind::Jump:
+      return TrFormat("the jump of {1}", word);
+    case JumpKind::Choice:
+      return std::string(Tr("a choice of /sel"));
+    case JumpKind::OnBranch:
+      return TrFormat("the on branch of {1}", word);
+    case JumpKind::OffBranch:
+      break;
+  }
+  return TrFormat("the off branch of {1}", word);
 }
 
 }  // namespace kiv::author

@@ -14,6 +14,7 @@
 // whenever its fields are needed after the walk.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,32 +26,32 @@
 #include "author/field_starts.h"
 #include "author/label_index.h"
 #include "author/script_lines.h"
+#include "author/short_list.h"
 #include "scenario/command_table.h"
 #include "scenario/menu_layout.h"
 #include "scenario/script_reader.h"
 
 namespace kiv::author {
 
-// Where one label argument of a command leads.
-struct LabelUse {
-  // What leads there; the words for it are made only when a finding or the map needs them
-  // (RoleOf, CaptionOf), since the walk meets every jump of the script.
-  enum class Reach { Choice, Jump, OnBranch, OffBranch };
+// What a label argument of a command is to it.
+enum class JumpKind : std::uint8_t {
+  Jump,       // "/go"
+  Choice,     // a row of "/sel"
+  OnBranch,   // the first label of "/if" or "/iff"
+  OffBranch,  // the second
+};
 
+// Where one label argument of a command leads. Its label, caption and role are put into
+// words only when a finding or the map needs them (see JumpLabel and the others below).
+struct LabelUse {
   FieldOffset field = kNoField;  // the argument field
-  std::string label;             // "*" in front of the field
-  Reach reach = Reach::Jump;
-  std::string_view word;              // the command word: "/go", "/if", ...
-  std::string text;                   // Shift-JIS: a choice's text; a branch's switch number
+  JumpKind kind = JumpKind::Jump;
+  std::uint8_t choice = 0;            // the menu row of a choice
   std::optional<FieldOffset> target;  // the first field equal to the label
 };
 
-// How a finding names what leads to the label, in the user's language: "the jump of /go", ...
-std::string RoleOf(const LabelUse& jump);
-
-// How the map names the edge, in Shift-JIS: a choice's text, "switch 5 on", ... (none for a
-// plain jump).
-std::string CaptionOf(const LabelUse& jump);
+// A menu reads at most its three pairs of fields; a fixed command fewer.
+inline constexpr std::size_t kMostArgumentFields = 2 * scenario::kMaxChoices;
 
 // One command word met by the command loop, with the fields it reads.
 struct CommandUse {
@@ -59,14 +60,18 @@ struct CommandUse {
   // The fields read after the word, in order: every one of a fixed command or a menu. A
   // message's text fields are not listed: they run from `first_argument` up to
   // `last_argument`, its closing "//" (included when the script ended inside the message).
-  std::vector<FieldOffset> arguments;
+  ShortList<FieldOffset, kMostArgumentFields> arguments;
+  ShortList<std::string_view, kMostArgumentFields> texts;  // the text of each of `arguments`
   FieldOffset first_argument = kNoField;
   FieldOffset last_argument = kNoField;
-  FieldOffset after = kNoField;   // the field after the last one read
-  bool ran_out = false;           // the script ended before the command had its fields
-  bool goes_on = false;           // the loop goes on at `after`
-  scenario::MenuChoices menu;     // "/sel": the choices as the menu reads them
-  std::vector<LabelUse> jumps;    // the labels it may jump to
+  FieldOffset after = kNoField;  // the field after the last one read
+  bool ran_out = false;          // the script ended before the command had its fields
+  bool goes_on = false;          // the loop goes on at `after`
+  int choices = 0;  // "/sel": how many choices the menu shows, its texts `arguments[2 * j]`
+  // "/msg": the first of its text fields before its "//" that is a command word; kNoField
+  // when none is, or when the script ended inside the message.
+  FieldOffset first_command_word = kNoField;
+  ShortList<LabelUse, scenario::kMaxChoices> jumps;  // the labels it may jump to
   FieldOffset region = kNoField;  // the label field it stands under; kNoField for none
 };
 
@@ -101,8 +106,10 @@ class ScriptWalk {
   // The fields.
   FieldOffset First() const { return 0; }
   bool Ended(FieldOffset field) const { return script_->EndsAt(field); }
-  std::string_view Text(FieldOffset field) const {
-    return script_->FieldText(field, starts_.After(field));
+  std::string_view Text(FieldOffset field) const { return Texts()(field); }
+  // The same when where the next field starts (After(field)) is known already.
+  std::string_view Text(FieldOffset field, FieldOffset next) const {
+    return script_->FieldText(field, next);
   }
   FieldOffset After(FieldOffset field) const { return FieldOffset(starts_.After(field)); }
   int Line(FieldOffset field) const { return lines_.LineOf(field); }
@@ -110,9 +117,13 @@ class ScriptWalk {
 
   // The first field equal to the label, as JumpToLabel finds it.
   std::optional<FieldOffset> FindLabel(std::string_view label) const;
-  // The command word that reads the first field of a label text as an argument; empty for a
-  // field no command reads.
+  // The same for the label that a jump's field names: the field's text with "*" in front.
+  std::optional<FieldOffset> FindLabelNamed(std::string_view name) const;
+  // The command word that first reads the first field of a label text that stands more than
+  // once as an argument; empty for a field no command reads.
   std::string_view CommandWordOf(FieldOffset first_label_field) const;
+  // Starts bringing where the label of a jump's field is kept into the cache.
+  void PrefetchLabelNamed(std::string_view name) const { index_.Prefetch(name); }
   // Calls `visit` with the first field of each label text, in no particular order.
   template <typename Visit>
   void ForEachLabel(Visit&& visit) const {
@@ -138,12 +149,18 @@ class ScriptWalk {
   // and may be a look-alike of a command word ("／go", "/go　"): the loop passes over them.
   std::vector<FieldOffset> unknown_words;
   bool Met(FieldOffset field) const { return met_[field]; }
+  // A label field whose text an earlier label field has: jumps never reach it.
+  bool IsRepeatedLabel(FieldOffset field) const;
   bool Waits(FieldOffset field) const { return waits_[field]; }
   // Where paths of the command loop come together or start: a jump lands there, a walk
   // starts there, or two fields lead to it in sequence. Between two of them the loop runs
   // straight on. In the order of the script.
   const std::vector<FieldOffset>& Junctions() const { return junctions_; }
   bool IsJunction(FieldOffset field) const { return junction_[field]; }
+  // How many junctions stand before `field`: a junction's place in Junctions().
+  std::size_t JunctionsBefore(FieldOffset field) const {
+    return junction_.CountBefore(field, junctions_before_word_);
+  }
 
  private:
   friend class Walker;
@@ -152,11 +169,30 @@ class ScriptWalk {
   ScriptLines lines_;
   FieldStarts starts_;
   LabelIndex index_;
-  std::vector<bool> met_, argument_, waits_;
-  std::vector<bool> led_to_, junction_;  // led to in sequence once; a junction
+  std::vector<FieldOffset> label_fields_;     // every field whose text begins with "*"
+  std::vector<FieldOffset> repeated_labels_;  // those whose text an earlier one has
+  // The first fields of the texts of those, in the order of the script, and the command that
+  // first read each as an argument (kNoField while none has): a label that stands twice is
+  // told with the command that reads it.
+  std::vector<FieldOffset> repeated_firsts_, readers_;
+  FieldBits met_, argument_, waits_;
+  FieldBits led_to_, junction_;  // led to in sequence once; a junction
   std::vector<FieldOffset> junctions_;
+  std::vector<std::uint32_t> junctions_before_word_;
   std::vector<FieldOffset> label_look_alikes_;
+
+  FieldTexts Texts() const { return {*script_, starts_}; }
+  // The first field at or after `from` that neither a path nor a command has read.
+  FieldOffset Unread(FieldOffset from) const;
 };
+
+// How a finding and the map name a label argument of `use`: its label ("*" in front of the
+// field), how the map captions the edge, in Shift-JIS (a choice's text, "switch 5 on" in the
+// user's language; empty for "/go") and how a finding names it, in the user's language ("the
+// jump of /go", "a choice of /sel", "the on branch of /if").
+std::string JumpLabel(const ScriptWalk& walk, const LabelUse& jump);
+std::string JumpCaption(const ScriptWalk& walk, const CommandUse& use, const LabelUse& jump);
+std::string JumpRole(const CommandUse& use, const LabelUse& jump);
 
 struct ScriptTooLarge : std::length_error {
   using std::length_error::length_error;

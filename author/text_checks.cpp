@@ -130,9 +130,9 @@ bool CheckMessageText(const ScriptWalk& walk, const CommandUse& message, Diagnos
 }
 
 void CheckMenuText(const ScriptWalk& walk, const CommandUse& menu, Diagnostics& found) {
-  for (int j = 0; j < menu.menu.count; ++j) {
+  for (int j = 0; j < menu.choices; ++j) {
     const FieldOffset field = menu.arguments[std::size_t(2 * j)];
-    const std::string_view text = walk.Text(field);
+    const std::string_view text = menu.texts[std::size_t(2 * j)];
     std::uint8_t x = scenario::kChoiceTextX;
     std::uint8_t y = scenario::MenuRowY(j);
     const std::uint8_t row = y;

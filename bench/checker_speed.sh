@@ -10,8 +10,10 @@
 # the median of 3 wall-clock times; the peak is GNU time's maximum resident set. Prints the
 # time against `cat FILE >/dev/null` and `wc -l FILE`, nanoseconds a byte, the peak as a
 # multiple of the script's size, and the time at 50 MB over the time at 1 MB (50 is linear).
-# Given another kiv_check (an earlier build, say), it is measured beside this one. Not run by
-# CI: its figures need a quiet machine.
+# Given another kiv_check (an earlier build, say), it is measured beside this one. Wall-clock
+# times swing with whatever else runs on the machine, so at 10 MB each program's instructions
+# are also counted with valgrind's callgrind (slow, but the same in every run) and given a
+# byte and against the other program's. Not run by CI: its times need a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
@@ -69,7 +71,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 programs=("$build/apps/kiv_check")
 [ -n "$other" ] && programs+=("$other")
-declare -A took
+declare -A took instructions
 printf '%-4s %-12s %9s %9s %8s %9s %9s %9s\n' MB program seconds "x cat" "x wc -l" "ns/byte" \
   "peak MB" "x size"
 for mb in 1 10 50; do
@@ -91,8 +93,27 @@ for mb in 1 10 50; do
       "$(ratio "$s" "$wc_s")" "$(awk -v s="$s" -v b="$bytes" 'BEGIN { printf "%.1f", s * 1e9 / b }')" \
       "$(awk -v k="$kb" 'BEGIN { print k / 1000 }')" "$(ratio "$((kb * 1000))" "$bytes")"
   done
+  if [ "$mb" = 10 ] && command -v valgrind >/dev/null; then
+    for program in "${programs[@]}"; do
+      name=$([ "$program" = "${programs[0]}" ] && echo kiv_check || echo other)
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null "$program" "$folder" \
+        >/dev/null 2>"$work/callgrind.log" || true
+      instructions[$name]=$(awk '/Collected :/ { print $NF }' "$work/callgrind.log")
+    done
+  fi
   rm -rf "$folder"
 done
+if [ ${#instructions[@]} -gt 0 ]; then
+  echo
+  echo "instructions at 10 MB (callgrind):"
+  for program in "${programs[@]}"; do
+    name=$([ "$program" = "${programs[0]}" ] && echo kiv_check || echo other)
+    n=${instructions[$name]}
+    printf '  %-10s %14s  %6s a byte  %s\n' "$name" "$n" \
+      "$(awk -v n="$n" 'BEGIN { printf "%.1f", n / 1e7 }')" \
+      "$([ -n "${instructions[other]:-}" ] && echo "$(ratio "$n" "${instructions[other]}") x other")"
+  done
+fi
 echo
 echo "time at 50 MB over the time at 1 MB (50 is linear):"
 for program in "${programs[@]}"; do

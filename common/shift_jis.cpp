@@ -8,14 +8,6 @@
 
 namespace kiv::sjis {
 
-std::size_t CharLengthAt(std::string_view text, std::size_t offset) {
-  if (offset + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[offset])) &&
-      IsTrailByte(static_cast<unsigned char>(text[offset + 1]))) {
-    return 2;
-  }
-  return 1;
-}
-
 std::vector<std::string_view> SplitCharacters(std::string_view text) {
   std::vector<std::string_view> characters;
   for (std::size_t offset = 0; offset < text.size();) {

@@ -21,8 +21,15 @@ constexpr bool IsTrailByte(unsigned char byte) {
 
 // Length in bytes (1 or 2) of the character that starts at `offset`. A lead byte without a
 // valid trail byte after it stands alone as one broken character, so no byte is ever lost and
-// a line end or comma after it is never swallowed.
-std::size_t CharLengthAt(std::string_view text, std::size_t offset);
+// a line end or comma after it is never swallowed. Inline: text is cut character by character
+// everywhere, the checker's look at every byte of a script included.
+inline std::size_t CharLengthAt(std::string_view text, std::size_t offset) {
+  if (offset + 1 < text.size() && IsLeadByte(static_cast<unsigned char>(text[offset])) &&
+      IsTrailByte(static_cast<unsigned char>(text[offset + 1]))) {
+    return 2;
+  }
+  return 1;
+}
 
 // The text cut into its characters, each a view into `text`.
 std::vector<std::string_view> SplitCharacters(std::string_view text);

@@ -1,5 +1,7 @@
 #include "scenario/command_table.h"
 
+#include <algorithm>
+
 #include "scenario/module1.h"
 
 namespace kiv::scenario {
@@ -40,11 +42,19 @@ std::span<const CommandEntry> CommandTable() {
   return kTable;
 }
 
+// FindCommand compares second bytes: every word has one.
+static_assert(std::all_of(kTable.begin(), kTable.end(),
+                          [](const CommandEntry& entry) { return entry.word.size() >= 2; }));
+
 const CommandEntry* FindCommand(std::string_view field) {
   // Every command word starts with "/": most fields are told apart by their first byte.
   if (field.empty() || field.front() != '/') return nullptr;
+  // Then by length and second byte, which tell every word of the table apart, before the
+  // bytes are compared: the checker looks up every field it meets.
   for (const CommandEntry& entry : kTable) {
-    if (entry.word == field) return &entry;
+    if (entry.word.size() == field.size() && entry.word[1] == field[1] && entry.word == field) {
+      return &entry;
+    }
   }
   return nullptr;
 }

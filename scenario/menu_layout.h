@@ -27,18 +27,26 @@ struct MenuChoices {
 
 // Reads the pairs of choice text and label with `read_field()`, which returns the next field:
 // a text "//" ends the list, and the field after it is still read as that pair's label (the
-// only one a menu without choices has). After three pairs nothing more is read.
+// only one a menu without choices has). After three pairs nothing more is read. Calls
+// `pair(j, text, label_field)` for each pair read and returns the count of choices.
+template <typename ReadField, typename Pair>
+int ReadMenuPairs(ReadField&& read_field, Pair&& pair) {
+  for (int j = 0; j < kMaxChoices; ++j) {
+    const auto text = read_field();
+    const auto label_field = read_field();
+    pair(j, text, label_field);
+    if (text == "//") return j;
+  }
+  return kMaxChoices;
+}
+
 template <typename ReadField>
 MenuChoices ReadMenuChoices(ReadField&& read_field) {
   MenuChoices menu;
-  for (int j = 0; j < kMaxChoices; ++j) {
-    menu.texts[j] = read_field();
-    menu.labels[j] = "*" + std::string(read_field());
-    if (menu.texts[j] == "//") {
-      menu.count = j;
-      break;
-    }
-  }
+  menu.count = ReadMenuPairs(read_field, [&](int j, const auto& text, const auto& label_field) {
+    menu.texts[j] = text;
+    menu.labels[j] = "*" + std::string(label_field);
+  });
   return menu;
 }
 

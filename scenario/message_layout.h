@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "common/shift_jis.h"
 
@@ -64,29 +63,34 @@ inline std::int16_t NextMessageRow(std::int16_t y) {
 // EndMessageField after the field.
 template <typename Visit>
 bool LayOutMessageField(std::string_view field, MessagePen& pen, Visit&& visit) {
-  const std::vector<std::string_view> characters = sjis::SplitCharacters(field);
-  const std::size_t count = characters.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  // Character by character as the Shift-JIS rules cut them, each cut when it is reached: a
+  // check lays out every message of a script, so no list of the characters is made.
+  const auto character_at = [field](std::size_t offset) {
+    return field.substr(offset, sjis::CharLengthAt(field, offset));
+  };
+  for (std::size_t offset = 0; offset < field.size();) {
+    const std::string_view character = character_at(offset);
+    const std::size_t next = offset + character.size();
     pen.keep_row = false;
-    const bool escape = characters[i] == "\\" && i + 1 < count;
-    if (escape && characters[i + 1] == "n") {
-      if (!visit(MessageStep{MessageStepKind::PageWait, characters[i], pen.x, pen.y})) return false;
-      ++i;
-    } else if (escape && characters[i + 1] == "c") {
+    const bool escape = character == "\\" && next < field.size();
+    const std::string_view escaped = escape ? character_at(next) : std::string_view();
+    if (escape && escaped == "n") {
+      if (!visit(MessageStep{MessageStepKind::PageWait, character, pen.x, pen.y})) return false;
+      offset = next + escaped.size();
+    } else if (escape && escaped == "c") {
       pen.x = kMessageLeftMargin;
       pen.y = kMessageTopRow;
       pen.keep_row = true;
-      if (!visit(MessageStep{MessageStepKind::Clear, characters[i], pen.x, pen.y})) return false;
-      ++i;
+      if (!visit(MessageStep{MessageStepKind::Clear, character, pen.x, pen.y})) return false;
+      offset = next + escaped.size();
     } else {
       const MessageStepKind kind =
           pen.y <= kMessageLastRow ? MessageStepKind::Print : MessageStepKind::Hidden;
-      if (!visit(MessageStep{kind, characters[i], pen.x, pen.y})) return false;
-      pen.x += sjis::IsFullWidth(characters[i]) ? kFullWidthAdvance : kHalfWidthAdvance;
+      if (!visit(MessageStep{kind, character, pen.x, pen.y})) return false;
+      pen.x += sjis::IsFullWidth(character) ? kFullWidthAdvance : kHalfWidthAdvance;
       if (pen.x >= kLastRowCut && pen.y == kMessageLastRow) {
-        if (i + 1 < count) {
-          const std::size_t rest = std::size_t(characters[i + 1].data() - field.data());
-          if (!visit(MessageStep{MessageStepKind::Cut, field.substr(rest), pen.x, pen.y})) {
+        if (next < field.size()) {
+          if (!visit(MessageStep{MessageStepKind::Cut, field.substr(next), pen.x, pen.y})) {
             return false;
           }
         }
@@ -96,6 +100,7 @@ bool LayOutMessageField(std::string_view field, MessagePen& pen, Visit&& visit) 
         pen.x = kMessageLeftMargin;
         pen.y = NextMessageRow(pen.y);
       }
+      offset = next;
     }
   }
   return true;

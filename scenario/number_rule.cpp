@@ -156,6 +156,16 @@ std::optional<double> NumberInPlace(std::string_view field) {
     if (next == ' ' || next == '\t' || next == 'd' || next == 'D') return std::nullopt;
     if ((next == 'e' || next == 'E') && end == i) return std::nullopt;
   }
+  // Whole digits alone, fifteen at most, are an integer a double holds exactly: counted up
+  // here as from_chars would read them, for the switch numbers and times most fields hold.
+  if (end == i && fraction_digits == 0 && whole_digits <= 15) {
+    std::int64_t whole = 0;
+    // Its period, if any, stands after the digits ("12." is 12).
+    for (std::size_t k = digits_start; k < digits_start + whole_digits; ++k) {
+      whole = whole * 10 + (field[k] - '0');
+    }
+    return negative ? -double(whole) : double(whole);
+  }
   double value = 0;
   const auto [stop, error] = ReadDouble(field.data() + digits_start, field.data() + end, value);
   if (stop != field.data() + end) return std::nullopt;

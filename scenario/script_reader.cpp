@@ -199,21 +199,4 @@ bool ScriptReader::SeekField(std::string_view label) {
   return false;
 }
 
-std::string_view ScriptReader::FieldText(std::size_t offset, std::size_t next) const {
-  const std::string_view text = text_;
-  std::size_t start = offset;
-  while (start < text.size() && IsBlank(text[start])) ++start;
-  // A quoted field may hold commas: it is read as ever.
-  if (start < text.size() && text[start] == '"') return FieldFrom(offset).text;
-  // An unquoted field holds no comma and no line end, so one just before `next` is what
-  // ended it (CR LF counted as one).
-  std::size_t end = std::max(next, start);
-  if (end > start && (text[end - 1] == ',' || IsLineEnd(text[end - 1]))) {
-    --end;
-    if (text[end] == '\n' && end > start && text[end - 1] == '\r') --end;
-  }
-  while (end > start && IsBlank(text[end - 1])) --end;
-  return text.substr(start, end - start);
-}
-
 }  // namespace kiv::scenario

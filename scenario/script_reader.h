@@ -79,7 +79,27 @@ class ScriptReader {
   // The same field's text when where the field after it starts (`next`, as FieldFrom gave it)
   // is known already: an unquoted field then ends just before its comma or line end, found
   // without a scan of the field.
-  std::string_view FieldText(std::size_t offset, std::size_t next) const;
+  // Inline: the author tools read every field's text this way, several times over.
+  std::string_view FieldText(std::size_t offset, std::size_t next) const {
+    const std::string_view text = text_;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t start = offset;
+    while (start < text.size() && blank(text[start])) ++start;
+    // A quoted field may hold commas: it is read as ever.
+    if (start < text.size() && text[start] == '"') return FieldFrom(offset).text;
+    // An unquoted field holds no comma and no line end, so one just before `next` is what
+    // ended it (CR LF counted as one).
+    std::size_t end = next > start ? (next < text.size() ? next : text.size()) : start;
+    if (end > start) {
+      const char last = text[end - 1];
+      if (last == ',' || last == '\r' || last == '\n') {
+        --end;
+        if (last == '\n' && end > start && text[end - 1] == '\r') --end;
+      }
+    }
+    while (end > start && blank(text[end - 1])) --end;
+    return std::string_view(text.data() + start, end - start);
+  }
   // Whether the script has ended for a reader standing at `offset`.
   bool EndsAt(std::size_t offset) const { return offset >= content_end_; }
   std::size_t Position() const { return position_; }

@@ -25,6 +25,8 @@ packages=(
   time python3
   # kiv_check --graph's map rendered with dot (a test renders it)
   graphviz
+  # bench/checker_speed.sh: instructions counted by callgrind, the same whatever else runs
+  valgrind
   # kiv_replay's index opened from the disk in a headless browser (a test opens it)
   chromium
   # end-to-end tests of the real window

@@ -52,6 +52,7 @@ set(windows_unit_sources
   screen_test.cpp
   script_reader_differential_test.cpp
   script_reader_test.cpp
+  script_walk_fields_test.cpp
   selection_menu_test.cpp
   shift_jis_characters_test.cpp
   shift_jis_test.cpp
