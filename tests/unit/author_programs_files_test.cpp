@@ -205,8 +205,7 @@ TEST(AuthorPrograms, AFileSizeLimitIsReportedAndLeavesNoHalfFile) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.output,
             "kiv_replay: cannot write out/.taken-1.png: Cannot write out/.taken-1.png.tmp: the "
-            "file is too large
-");
+            "file is too large\n");
   EXPECT_EQ(Entries(folder.path()),
             (std::vector<fs::path>{folder.path() / "kiv_sce.txt", folder.path() / "map.dot",
                                    folder.path() / "out"}));
