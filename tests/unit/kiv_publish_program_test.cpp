@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/program_version.h"
 #include "program_run.h"
 #include "temp_folder.h"
 
@@ -20,7 +21,7 @@ TEST(KivPublishProgram, WrongArgumentsGiveTheUsageAndStatusTwo) {
     const char* says;
   };
   for (const Case& c :
-       {Case{"--bogus", "unknown option --bogus"}, Case{"a b", "one scenario folder at most"},
+       {Case{"--bogus", "unknown option \"--bogus\""}, Case{"a b", "one scenario folder at most"},
         Case{"--out", "--out takes one folder"},
         Case{"--out x --out y", "--out takes one folder"}}) {
     const ProgramRun run = RunIn(folder.path(), kPublish + " " + c.arguments);
@@ -28,9 +29,25 @@ TEST(KivPublishProgram, WrongArgumentsGiveTheUsageAndStatusTwo) {
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
     EXPECT_NE(run.output.find("usage: kiv_publish [FOLDER] [--out DIR]"), std::string::npos);
   }
+}
+
+// Answered as the other programs answer them, before any folder is looked at: the help starts
+// with the usage line a manual-page tool reads; the version is the release's.
+TEST(KivPublishProgram, HelpAndVersionArePrintedAndNothingIsPublished) {
+  TempFolder folder;
   const ProgramRun help = RunIn(folder.path(), kPublish + " --help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output, "usage: kiv_publish [FOLDER] [--out DIR]\n");
+  EXPECT_EQ(help.output,
+            "Usage: kiv_publish [FOLDER] [--out DIR]\n"
+            "Writes one page, index.html, that plays the scenario in FOLDER (the current folder "
+            "when\nnone is given) in a browser, with its pictures, music and sounds inside it.\n"
+            "  --out DIR  write the page to DIR instead of FOLDER/web\n"
+            "  --help     show this help\n"
+            "  --version  show the version\n");
+  const ProgramRun version = RunIn(folder.path(), kPublish + " nowhere --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "kiv_publish " + std::string(ReleaseVersion()) + "\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "web"));
 }
 
 TEST(KivPublishProgram, AFolderWithoutAScriptIsOneLineAndStatusOne) {
