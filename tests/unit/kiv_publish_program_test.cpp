@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/program_version.h"
@@ -48,6 +49,47 @@ TEST(KivPublishProgram, HelpAndVersionArePrintedAndNothingIsPublished) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, "kiv_publish " + std::string(ReleaseVersion()) + "\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "web"));
+}
+
+// The line of a page written, in the user's language, by a copy of the program beside a
+// player of stand-ins without the music's files: the page's size as it lies on the disk, the
+// files carried beside the script (one, then none) and the silence.
+TEST(KivPublishProgram, ItsLineSaysWhatItWroteInTheUsersLanguage) {
+  TempFolder program;
+  std::filesystem::copy_file(KIV_PUBLISH_PATH, program.path() / "kiv_publish");
+  std::filesystem::create_directory(program.path() / "player");
+  program.Write("player/page.html",
+                "<title><!--kiv:title--></title><body><!--kiv:payload--></body>");
+  program.Write("player/host.js", "host();");
+  for (const char* name : {"kiv_player.js", "kiv_player.wasm", "glyphs.bin", "code_page.bin"}) {
+    program.Write(std::string("player/") + name, name);
+  }
+  const std::string publish = ShellQuoted((program.path() / "kiv_publish").string());
+  const struct {
+    const char* lang;
+    bool with_picture;
+    std::string before_size, after_size;
+  } cases[] = {
+      {"C.UTF-8", true, "kiv_publish: wrote ./web/index.html (",
+       " bytes, 1 file beside the script; no soundfont in the player: the page is silent)\n"},
+      {"C.UTF-8", false, "kiv_publish: wrote ./web/index.html (",
+       " bytes, 0 files beside the script; no soundfont in the player: the page is silent)\n"},
+      {"ja_JP.UTF-8", true, "kiv_publish: 書き出しました: ./web/index.html（",
+       " バイト、スクリプトの横のファイル 1 "
+       "個。プレイヤーにサウンドフォントがないので音は出ません）"
+       "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    TempFolder story;
+    story.Write("kiv_sce.txt", "*init\r\n/exit\r\n");
+    if (c.with_picture) story.Write("a.bmp", "BM");
+    const ProgramRun run = RunIn(
+        story.path(), std::string("LANG=") + c.lang + " LC_ALL= LC_MESSAGES= LANGUAGE= " + publish);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const auto size = std::filesystem::file_size(story.path() / "web" / "index.html");
+    EXPECT_EQ(run.output, c.before_size + std::to_string(size) + c.after_size);
+  }
 }
 
 TEST(KivPublishProgram, AFolderWithoutAScriptIsOneLineAndStatusOne) {
