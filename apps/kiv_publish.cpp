@@ -12,13 +12,35 @@
 
 #include "common/app_folder.h"
 #include "common/command_line.h"
+#include "common/messages.h"
+#include "common/program_version.h"
 #include "common/utf8_path.h"
 #include "publish/player_folder.h"
 #include "publish/publish_scenario.h"
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: kiv_publish [FOLDER] [--out DIR]";
+// The one line after what is wrong in a command line; shown through Tr.
+constexpr std::string_view kUsage = kiv::TrMark("usage: kiv_publish [FOLDER] [--out DIR]");
+
+// --help: shown through Tr.
+constexpr std::string_view kHelp = kiv::TrMark(
+    "Usage: kiv_publish [FOLDER] [--out DIR]\n"
+    "Writes one page, index.html, that plays the scenario in FOLDER (the current folder when\n"
+    "none is given) in a browser, with its pictures, music and sounds inside it.\n"
+    "  --out DIR  write the page to DIR instead of FOLDER/web\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n");
+
+// "1 file", "2 files": the English for one and for more; the catalog may say both alike.
+std::string Plural(std::uintmax_t count, std::string_view one, std::string_view more) {
+  return kiv::TrFormat(count == 1 ? one : more, count);
+}
+
+int WrongArguments(std::string_view problem) {
+  std::cerr << "kiv_publish: " << problem << "; " << kiv::Tr(kUsage) << '\n';
+  return 2;
+}
 
 }  // namespace
 
@@ -30,21 +52,21 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage << '\n';
+      std::cout << kiv::Tr(kHelp);
+      return 0;
+    }
+    if (argument == "--version") {
+      std::cout << kiv::VersionLine("kiv_publish");
       return 0;
     }
     if (argument == "--out") {
-      if (i + 1 >= arguments.size() || out) {
-        std::cerr << "kiv_publish: --out takes one folder; " << kUsage << '\n';
-        return 2;
-      }
+      if (i + 1 >= arguments.size() || out)
+        return WrongArguments(kiv::Tr("--out takes one folder"));
       out = kiv::PathFromUtf8(arguments[++i]);
     } else if (!argument.empty() && argument[0] == '-') {
-      std::cerr << "kiv_publish: unknown option " << argument << "; " << kUsage << '\n';
-      return 2;
+      return WrongArguments(kiv::TrFormat("unknown option \"{1}\"", argument));
     } else if (folder) {
-      std::cerr << "kiv_publish: one scenario folder at most; " << kUsage << '\n';
-      return 2;
+      return WrongArguments(kiv::Tr("one scenario folder at most"));
     } else {
       folder = kiv::PathFromUtf8(argument);
     }
@@ -55,11 +77,16 @@ int main(int argc, char** argv) {
   try {
     const auto published = kiv::publish::PublishScenario(
         scenario, out_folder, kiv::publish::PlayerFolder(kiv::AppFolder()));
-    std::cout << "kiv_publish: wrote " << kiv::Utf8FromPath(published.page) << " ("
-              << published.size << " bytes, " << published.scenario_files.size()
-              << " files beside the script"
-              << (published.has_music ? "" : "; no soundfont in the player: the page is silent")
-              << ")\n";
+    std::string details = kiv::TrFormat(
+        "{1}, {2}", Plural(published.size, kiv::TrMark("{1} byte"), kiv::TrMark("{1} bytes")),
+        Plural(published.scenario_files.size(), kiv::TrMark("{1} file beside the script"),
+               kiv::TrMark("{1} files beside the script")));
+    if (!published.has_music) {
+      details = kiv::TrFormat("{1}; no soundfont in the player: the page is silent", details);
+    }
+    std::cout << "kiv_publish: "
+              << kiv::TrFormat("wrote {1} ({2})", kiv::Utf8FromPath(published.page), details)
+              << '\n';
     return 0;
   } catch (const std::exception& failure) {
     std::cerr << "kiv_publish: " << failure.what() << '\n';

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   if (!parsed) {
     // Reported as a run's one message is: a build script reads it, a desktop shows it.
     reporter.Show({"TXT2KVZ",
-                   "txt2kvz: " + error + "; usage: txt2kvz [--help] [--version] [FOLDER]",
+                   "txt2kvz: " + error + "; " + std::string(kiv::Tr(kiv::encoder::kEncoderUsage)),
                    kiv::encoder::MessageIcon::Warning, true});
     return kUsageStatus;
   }
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed->help) {
-    kiv::apps::PrintProgramText(kiv::encoder::kEncoderHelp);
+    kiv::apps::PrintProgramText(kiv::Tr(kiv::encoder::kEncoderHelp));
     return 0;
   }
   return kiv::encoder::EncodeScenario(parsed->folder.value_or(kiv::ScenarioFolder()), reporter);

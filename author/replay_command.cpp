@@ -151,8 +151,9 @@ ReplayRun RunReplay(std::span<const std::string_view> arguments, std::string& sc
   ReplayOutput output(options.out ? fs::u8path(*options.out) : folder / "replay", shown,
                       options.zoom, options.compare);
   if (const auto& problem = output.CompareProblem()) {
-    return {2,
-            "kiv_replay: the folder " + *options.compare + " cannot be read: " + *problem + "\n"};
+    return {2, "kiv_replay: " +
+                   TrFormat("the folder {1} cannot be read: {2}", *options.compare, *problem) +
+                   "\n"};
   }
   if (!output.Prepare(error)) return {2, "kiv_replay: " + error + "\n"};
 

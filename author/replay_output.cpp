@@ -6,11 +6,13 @@
 #include <system_error>
 
 #include "author/replay_names.h"
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 #include "platform/png/png_image.h"
+#include "platform/system_reason.h"
 #include "scenario/module1.h"
 #include "scenario/pad_presses.h"
 
@@ -50,17 +52,17 @@ std::string Html(std::string_view text) {
 std::string_view KindName(StopKind kind) {
   switch (kind) {
     case StopKind::Page:
-      return "page";
+      return Tr("page");
     case StopKind::Menu:
-      return "menu";
+      return Tr("menu");
     case StopKind::ErrorScreen:
-      return "error screen";
+      return Tr("error screen");
     case StopKind::Notice:
-      return "notice";
+      return Tr("notice");
     case StopKind::End:
-      return "end";
+      return Tr("end");
     case StopKind::Failure:
-      return "failure";
+      return Tr("failure");
   }
   return "";
 }
@@ -68,34 +70,36 @@ std::string_view KindName(StopKind kind) {
 std::string PathEnding(const PathRun& path) {
   // The line is not known where a label search has read to the end of the script.
   const int line = path.stops.empty() ? 0 : path.stops.back().line;
-  const std::string where = path.stops.empty()
-                                ? std::string()
-                                : " at " + std::string(scenario::kScriptFileName) +
-                                      (line > 0 ? ":" + std::to_string(line) : std::string()) +
-                                      " (" + sjis::ToUtf8(path.stops.back().label) + ")";
+  const std::string where =
+      path.stops.empty() ? std::string()
+                         : TrFormat(" at {1} ({2})",
+                                    std::string(scenario::kScriptFileName) +
+                                        (line > 0 ? ":" + std::to_string(line) : std::string()),
+                                    sjis::ToUtf8(path.stops.back().label));
   switch (path.end) {
     case PathEnd::Ended:
-      return "ended" + where;
+      return TrFormat("ended{1}", where);
     case PathEnd::Joined:
-      return "goes on as a screen played before: the same state";
+      return std::string(Tr("goes on as a screen played before: the same state"));
     case PathEnd::MenuSeenBefore:
-      return "ends" + where + ": the menu comes back with every switch as before";
+      return TrFormat("ends{1}: the menu comes back with every switch as before", where);
     case PathEnd::ScriptError:
-      return "script error" + where + ": " + sjis::ToUtf8(path.error_detail);
+      return TrFormat("script error{1}: {2}", where, sjis::ToUtf8(path.error_detail));
     case PathEnd::Failure: {
       std::string box = path.failure;
       for (char& c : box) {
         if (c == '\n') c = ' ';
       }
-      return "uncaught failure" + where + ": " + box;
+      return TrFormat("uncaught failure{1}: {2}", where, box);
     }
     case PathEnd::Looped:
-      return "stopped" + where + ": " + LoopEnding(path.loop);
+      return TrFormat("stopped{1}: {2}", where, LoopEnding(path.loop));
     case PathEnd::TimedOut:
-      return "stopped" + where +
-             ": it ran too long without waiting for the player (a loop without a wait?)";
+      return TrFormat(
+          "stopped{1}: it ran too long without waiting for the player (a loop without a wait?)",
+          where);
     case PathEnd::StateLimit:
-      return "cut short" + where + " by the limit of states (--max-states)";
+      return TrFormat("cut short{1} by the limit of states (--max-states)", where);
   }
   return "";
 }
@@ -170,8 +174,24 @@ PixelDigest DigestOfRgb(const RasterImage& picture) {
   return DigestOf(pixels);
 }
 
-std::string Plural(std::size_t count, std::string_view one) {
-  return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
+// "1 path", "2 paths": the English for one and for more; the catalog may say both alike.
+std::string Plural(std::size_t count, std::string_view one, std::string_view more) {
+  return TrFormat(count == 1 ? one : more, count);
+}
+
+// A text of the page's script: a JavaScript string literal of UTF-8 text.
+std::string ScriptString(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    if (c == '\\' || c == '\'' || c == '<') {
+      out += c == '<' ? "\\x3c" : std::string("\\") + c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
 }
 
 // Makes the folder where need be; why it cannot be had, or nothing once it is there. An entry
@@ -179,8 +199,10 @@ std::string Plural(std::size_t count, std::string_view one) {
 std::optional<std::string> WhyNoFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return error.message();
-  if (!fs::is_directory(folder, error)) return error ? error.message() : "it is no folder";
+  if (error) return platform::ReasonOf(error);
+  if (!fs::is_directory(folder, error)) {
+    return error ? platform::ReasonOf(error) : std::string(Tr("it is no folder"));
+  }
   return std::nullopt;
 }
 
@@ -224,7 +246,7 @@ ReplayOutput::ReplayOutput(fs::path folder, std::string shown_folder, int zoom,
       old_pictures_[name].clear();
     }
   }
-  if (error) compare_problem_ = error.message();
+  if (error) compare_problem_ = platform::ReasonOf(error);
 }
 
 ReplayOutput::~ReplayOutput() {
@@ -236,7 +258,7 @@ ReplayOutput::~ReplayOutput() {
 
 bool ReplayOutput::Prepare(std::string& error) {
   if (const std::optional<std::string> why = WhyNoFolder(folder_)) {
-    error = "the folder " + shown_folder_ + " cannot be made: " + *why;
+    error = TrFormat("the folder {1} cannot be made: {2}", shown_folder_, *why);
     return false;
   }
   std::error_code code;
@@ -256,7 +278,7 @@ bool ReplayOutput::WriteFile(const std::string& name, const std::string& bytes,
     platform::ReplaceFileContents(folder_ / fs::u8path(name), bytes,
                                   platform::Flush::LeftToTheSystem);
   } catch (const platform::FileReplaceError& failure) {
-    error = "cannot write " + shown_folder_ + "/" + name + ": " + failure.what();
+    error = TrFormat("cannot write {1}: {2}", shown_folder_ + "/" + name, failure.what());
     return false;
   }
   return true;
@@ -266,8 +288,9 @@ bool ReplayOutput::WritePicture(const std::string& name, const RasterImage& pict
                                 std::string& error) {
   const std::string png = platform::EncodePng(picture);
   if (png.empty()) {
-    error = "cannot write " + shown_folder_ + "/" + name + ": " +
-            platform::PngRefusal(picture).value_or("the memory ran out while it was encoded");
+    error = TrFormat("cannot write {1}: {2}", shown_folder_ + "/" + name,
+                     platform::PngRefusal(picture).value_or(
+                         std::string(Tr("the memory ran out while it was encoded"))));
     return false;
   }
   return WriteFile(name, png, error);
@@ -318,7 +341,8 @@ bool ReplayOutput::NameScreens(std::string& error) {
     fs::rename(folder_ / fs::u8path(taken_[named_].passing_name),
                folder_ / fs::u8path(names_[named_]), code);
     if (code) {
-      error = "cannot name " + shown_folder_ + "/" + names_[named_] + ": " + code.message();
+      error = TrFormat("cannot name {1}: {2}", shown_folder_ + "/" + names_[named_],
+                       platform::ReasonOf(code));
       return false;
     }
   }
@@ -348,17 +372,16 @@ std::string ReplayOutput::WhyDifferent(const std::string& old_name,
   const auto old = old_pictures_.find(old_name);
   const std::optional<RasterImage> before =
       old == old_pictures_.end() ? std::nullopt : platform::DecodePngAsRgb(old->second);
-  if (!before) return "the previous " + old_name + " cannot be read";
+  if (!before) return TrFormat("the previous {1} cannot be read", old_name);
   std::optional<RasterImage> now;
   try {
     now = platform::DecodePngAsRgb(platform::ReadFileContents(folder_ / fs::u8path(new_name)));
   } catch (const platform::FileReadError&) {
   }
-  if (!now) return "it cannot be read back";
+  if (!now) return std::string(Tr("it cannot be read back"));
   if (before->width != now->width || before->height != now->height) {
-    return "the previous one is " + std::to_string(before->width) + " x " +
-           std::to_string(before->height) + ", not " + std::to_string(now->width) + " x " +
-           std::to_string(now->height);
+    return TrFormat("the previous one is {1} x {2}, not {3} x {4}", before->width, before->height,
+                    now->width, now->height);
   }
   std::size_t differing = 0;
   for (std::size_t i = 0; i + 2 < now->bytes.size(); i += 3) {
@@ -367,7 +390,7 @@ std::string ReplayOutput::WhyDifferent(const std::string& old_name,
       ++differing;
     }
   }
-  return Plural(differing, "pixel") + (differing == 1 ? " differs" : " differ");
+  return Plural(differing, TrMark("{1} pixel differs"), TrMark("{1} pixels differ"));
 }
 
 void ReplayOutput::Compare() {
@@ -383,22 +406,21 @@ void ReplayOutput::Compare() {
   changes_.assign(names_.size(), Change::None);
   for (const std::size_t screen : changes.added) {
     changes_[screen] = Change::Added;
-    differences_.push_back("added: " + shown_folder_ + "/" + names_[screen]);
+    differences_.push_back(TrFormat("added: {1}", shown_folder_ + "/" + names_[screen]));
   }
   for (const std::size_t screen : changes.removed) {
     removed_.push_back(before[screen].name);
-    differences_.push_back("removed: " + *compare_with_ + "/" + before[screen].name);
+    differences_.push_back(TrFormat("removed: {1}", *compare_with_ + "/" + before[screen].name));
   }
   for (const ScreenChanges::Changed& changed : changes.changed) {
     changes_[changed.now] = Change::Changed;
     why_changed_[changed.now] = WhyDifferent(before[changed.before].name, names_[changed.now]);
-    differences_.push_back("changed: " + shown_folder_ + "/" + names_[changed.now] + ": " +
-                           why_changed_[changed.now]);
+    differences_.push_back(TrFormat("changed: {1}: {2}", shown_folder_ + "/" + names_[changed.now],
+                                    why_changed_[changed.now]));
   }
   if (!changes.Any()) differences_.clear();
-  summary_ = std::to_string(changes.added.size()) + " added, " +
-             std::to_string(changes.removed.size()) + " removed, " +
-             std::to_string(changes.changed.size()) + " changed";
+  summary_ = TrFormat("{1} added, {2} removed, {3} changed", changes.added.size(),
+                      changes.removed.size(), changes.changed.size());
   old_pictures_.clear();
 }
 
@@ -420,12 +442,12 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
   const auto taken = [&](const MapWay& way) {
     std::string text;
     if (way.row) {
-      text += "row " + std::to_string(*way.row + 1);
+      text += Html(TrFormat("row {1}", *way.row + 1));
       if (!way.choice_text.empty()) text += " “" + Html(sjis::ToUtf8(way.choice_text)) + "”";
-      text += ", ";
+      text += Html(Tr(", "));
     }
-    text += way.presses.empty() ? std::string("no key")
-                                : "keys " + Html(scenario::PressesText(way.presses));
+    text += way.presses.empty() ? Html(Tr("no key"))
+                                : Html(TrFormat("keys {1}", scenario::PressesText(way.presses)));
     return text;
   };
   constexpr std::size_t kWaysListed = 12;
@@ -434,16 +456,20 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
     for (std::size_t k = 0; k < listed.size() && k < kWaysListed; ++k) {
       const MapWay& way = ways[listed[k]];
       html += "<br>";
+      // The link and the way are HTML already; the words around them hold no markup.
       if (into) {
-        html += "from " + (way.from ? link_to(*way.from) : std::string("the start"));
+        html += way.from ? TrFormat("from {1}: {2}", link_to(*way.from), taken(way))
+                         : TrFormat("from the start: {1}", taken(way));
       } else {
-        html += "to " + link_to(way.to);
+        html += TrFormat("to {1}: {2}", link_to(way.to), taken(way));
       }
-      html += ": " + taken(way);
     }
     if (listed.size() > kWaysListed) {
-      html += "<br>and " + std::to_string(listed.size() - kWaysListed) + " more ways " +
-              (into ? "in" : "on");
+      const std::size_t more = listed.size() - kWaysListed;
+      html +=
+          "<br>" +
+          Html(into ? Plural(more, TrMark("and {1} more way in"), TrMark("and {1} more ways in"))
+                    : Plural(more, TrMark("and {1} more way on"), TrMark("and {1} more ways on")));
     }
     return html;
   };
@@ -463,28 +489,36 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
       "code { background: #fff; }\n"
       ".bad { color: #b00; }\n"
       "</style>\n</head>\n<body>\n<h1>" +
-      Html(title) + "</h1>\n<p>" + Plural(paths_, "path") + ", " +
-      Plural(screens.size(), "screen") + "</p>\n";
+      Html(title) + "</h1>\n<p>" +
+      Html(TrFormat("{1}, {2}", Plural(paths_, TrMark("{1} path"), TrMark("{1} paths")),
+                    Plural(screens.size(), TrMark("{1} screen"), TrMark("{1} screens")))) +
+      "</p>\n";
   for (const std::string& note : notes) html += "<p class=\"bad\">" + Html(note) + "</p>\n";
   if (compare_with_) {
-    html += "<p>Compared with " + Html(*compare_with_) + ": " + Html(summary_) +
-            (differences_.empty() ? "." : "; added in green, changed in red.") + "</p>\n";
+    html += "<p>" +
+            Html(differences_.empty()
+                     ? TrFormat("Compared with {1}: {2}.", *compare_with_, summary_)
+                     : TrFormat("Compared with {1}: {2}; added in green, changed in red.",
+                                *compare_with_, summary_)) +
+            "</p>\n";
   }
 
-  html += "<h2>Endings</h2>\n";
+  html += "<h2>" + Html(Tr("Endings")) + "</h2>\n";
   if (endings_.empty()) {
-    html += "<p>none reached</p>\n";
+    html += "<p>" + Html(Tr("none reached")) + "</p>\n";
   } else {
     html += "<ul class=\"endings\">\n";
     for (const ReplayEnding& ending : endings_) {
       html += std::string("<li") + (ending.normal ? "" : " class=\"bad\"") + ">" + "<a href=\"#" +
               Link(Stem(ending.file)) + "\">" + Html(Stem(ending.file)) +
-              "</a>: " + Html(ending.what) + "<br>the shortest way there: " +
-              (ending.presses.empty()
-                   ? std::string("no key (kiv_replay as it is)")
-                   : "<code>--keys \"" + Html(scenario::PressesText(ending.presses)) + "\"</code>");
+              "</a>: " + Html(ending.what) + "<br>" +
+              TrFormat("the shortest way there: {1}",
+                       ending.presses.empty()
+                           ? Html(Tr("no key (kiv_replay as it is)"))
+                           : "<code>--keys \"" + Html(scenario::PressesText(ending.presses)) +
+                                 "\"</code>");
       if (!ending.others.empty()) {
-        html += "<br>also as";
+        html += "<br>" + Html(Tr("also as"));
         for (const std::string& other : ending.others) {
           html += " <a href=\"#" + Link(Stem(other)) + "\">" + Html(Stem(other)) + "</a>";
         }
@@ -494,7 +528,7 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
     html += "</ul>\n";
   }
 
-  html += "<h2>Screens</h2>\n<div class=\"map\">\n";
+  html += "<h2>" + Html(Tr("Screens")) + "</h2>\n<div class=\"map\">\n";
   for (const std::size_t screen : map_.ByDistance()) {
     const MapScreen& shown = screens[screen];
     const std::string& file = names_[screen];
@@ -505,43 +539,52 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
                                          : "") +
             "><a href=\"" + Link(file) + "\"><img src=\"" + Link(file) + "\" alt=\"" +
             Html(sjis::ToUtf8(shown.label)) + "\"></a>\n<figcaption><b>" + Html(Stem(file)) +
-            "</b><br>" + std::string(KindName(shown.kind)) + " · " +
-            Html(sjis::ToUtf8(shown.label)) +
-            (shown.line > 0 ? " · line " + std::to_string(shown.line) : std::string()) +
-            "<br>switches on: ";
-    if (shown.switches_on.empty()) html += "none";
+            "</b><br>" + Html(KindName(shown.kind)) + " · " + Html(sjis::ToUtf8(shown.label)) +
+            (shown.line > 0 ? " · " + Html(TrFormat("line {1}", shown.line)) : std::string()) +
+            "<br>";
+    std::string switches;
     for (std::size_t k = 0; k < shown.switches_on.size(); ++k) {
-      html += (k == 0 ? "" : ", ") + std::to_string(shown.switches_on[k]);
+      switches += (k == 0 ? "" : std::string(Tr(", "))) + std::to_string(shown.switches_on[k]);
     }
-    for (const std::string& command : shown.music) html += "<br>music: " + Html(command);
+    html +=
+        Html(TrFormat("switches on: {1}", switches.empty() ? std::string(Tr("none")) : switches));
+    for (const std::string& command : shown.music) {
+      html += "<br>" + Html(TrFormat("music: {1}", command));
+    }
     html += list_ways(ways_in[screen], true);
     html += list_ways(ways_out[screen], false);
     if (shown.path_end) {
       html += std::string("<br><span") + (EndsNormally(*shown.path_end) ? "" : " class=\"bad\"") +
               ">" + Html(shown.end_text) + "</span>";
     }
-    if (change == Change::Added) html += "<br><b>added since the previous replay</b>";
+    if (change == Change::Added) {
+      html += "<br><b>" + Html(Tr("added since the previous replay")) + "</b>";
+    }
     if (change == Change::Changed) {
       const auto why = why_changed_.find(screen);
-      html += "<br><b>changed: " + Html(why == why_changed_.end() ? "" : why->second) + "</b>";
+      html += "<br><b>" +
+              Html(TrFormat("changed: {1}", why == why_changed_.end() ? "" : why->second)) + "</b>";
     }
     html += "</figcaption></figure>\n";
   }
-  html += "</div>\n<h2>Labels never reached</h2>\n";
+  html += "</div>\n<h2>" + Html(Tr("Labels never reached")) + "</h2>\n";
   if (never_reached.empty()) {
-    html += "<p>none</p>\n";
+    html += "<p>" + Html(Tr("none")) + "</p>\n";
   } else {
     html += "<ul>\n";
     for (const std::string& label : never_reached) html += "<li>" + Html(label) + "</li>\n";
     html += "</ul>\n";
   }
   if (!removed_.empty()) {
-    html += "<h2>Removed since the previous replay</h2>\n<ul>\n";
+    html += "<h2>" + Html(Tr("Removed since the previous replay")) + "</h2>\n<ul>\n";
     for (const std::string& name : removed_) html += "<li>" + Html(name) + "</li>\n";
     html += "</ul>\n";
   }
   // Says so on the page when pictures are missing beside it (the folder copied without them),
   // and notes on the page how many were shown, for whoever checks it.
+  // The note's words, in the user's language, around the count the page makes.
+  const std::string missing_note(Tr("{1} of the pictures are missing beside index.html"));
+  const std::size_t count_at = missing_note.find("{1}");
   html +=
       "<script>\n"
       "addEventListener('load', function () {\n"
@@ -554,7 +597,10 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
       "  if (missing > 0) {\n"
       "    var note = document.createElement('p');\n"
       "    note.className = 'bad';\n"
-      "    note.textContent = missing + ' of the pictures are missing beside index.html';\n"
+      "    note.textContent = " +
+      ScriptString(missing_note.substr(0, count_at)) + " + missing + " +
+      ScriptString(count_at == std::string::npos ? "" : missing_note.substr(count_at + 3)) +
+      ";\n"
       "    document.body.insertBefore(note, document.body.firstChild);\n"
       "  }\n"
       "});\n"

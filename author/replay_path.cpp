@@ -11,6 +11,7 @@
 
 #include "author/replay_pictures.h"
 #include "common/app_folder.h"
+#include "common/messages.h"
 #include "common/utf8_path.h"
 #include "platform/headless/headless_platform.h"
 #include "scenario/failures.h"
@@ -140,11 +141,11 @@ class PathDriver final : public scenario::RunObserver {
     fs::path shown = file.lexically_relative(folder_);
     if (shown.empty()) shown = file;
     music_playing_ = GenericUtf8FromPath(shown);
-    music_since_stop_.push_back("play " + music_playing_);
+    music_since_stop_.push_back(TrFormat("play {1}", music_playing_));
   }
   void MusicStopped(const Module1&) override {
     music_playing_.clear();
-    music_since_stop_.push_back("stop");
+    music_since_stop_.push_back(std::string(Tr("stop")));
   }
 
  private:

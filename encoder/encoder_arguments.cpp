@@ -1,5 +1,6 @@
 #include "encoder/encoder_arguments.h"
 
+#include "common/messages.h"
 #include "common/utf8_path.h"
 
 namespace kiv::encoder {
@@ -13,13 +14,13 @@ std::optional<EncoderArguments> ParseEncoderArguments(std::span<const std::strin
     } else if (argument == "--version") {
       parsed.version = true;
     } else if (argument.starts_with("-") && argument != "-") {
-      error = "unknown option \"" + std::string(argument) + "\"";
+      error = TrFormat("unknown option \"{1}\"", argument);
       return std::nullopt;
     } else if (parsed.folder) {
-      error = "one folder only: \"" + std::string(argument) + "\" is a second";
+      error = TrFormat("one folder only: \"{1}\" is a second", argument);
       return std::nullopt;
     } else if (argument.empty()) {
-      error = "the folder's name is empty";
+      error = Tr("the folder's name is empty");
       return std::nullopt;
     } else {
       parsed.folder = PathFromUtf8(argument);

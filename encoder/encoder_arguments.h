@@ -10,14 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "common/messages.h"
+
 namespace kiv::encoder {
 
-inline constexpr std::string_view kEncoderHelp =
+// --help: shown through Tr, in the user's language.
+inline constexpr std::string_view kEncoderHelp = TrMark(
     "Usage: txt2kvz [FOLDER]\n"
     "Encodes kiv_sce.txt into kiv_sce.kvz, the scrambled script the handheld loads: the one in\n"
     "FOLDER, else the one beside the program, else the one in the current folder.\n"
     "  --help     show this help\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n");
+
+// The one line of a wrong command line, after what is wrong; shown through Tr.
+inline constexpr std::string_view kEncoderUsage =
+    TrMark("usage: txt2kvz [--help] [--version] [FOLDER]");
 
 struct EncoderArguments {
   std::optional<std::filesystem::path> folder;  // nothing: the program's own, or the current

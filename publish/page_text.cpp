@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "common/messages.h"
+
 namespace kiv::publish {
 
 std::string JsonString(std::string_view utf8) {
@@ -60,7 +62,7 @@ std::string ScriptText(std::string_view script) {
 std::string ReplaceMarker(std::string page, std::string_view marker, std::string_view text) {
   const std::size_t at = page.find(marker);
   if (at == std::string::npos) {
-    throw std::runtime_error("the page template has no " + std::string(marker));
+    throw std::runtime_error(TrFormat("the page template has no {1}", marker));
   }
   page.replace(at, marker.size(), text);
   return page;

@@ -6,6 +6,7 @@
 #include <span>
 #include <system_error>
 
+#include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
 #include "common/utf8_sequence.h"
@@ -14,6 +15,7 @@
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 #include "platform/gzip/gzip.h"
+#include "platform/system_reason.h"
 #include "publish/base64.h"
 #include "publish/page_text.h"
 
@@ -63,7 +65,8 @@ std::vector<fs::path> ScenarioMedia(const fs::path& folder, const fs::path& out_
   fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
                                         error);
   if (error)
-    throw PublishError("cannot read the folder " + Utf8FromPath(folder) + ": " + error.message());
+    throw PublishError(TrFormat("cannot read the folder {1}: {2}", Utf8FromPath(folder),
+                                platform::ReasonOf(error)));
   for (auto entry = walk; entry != fs::recursive_directory_iterator(); entry.increment(error)) {
     if (error) break;
     std::error_code ignored;
@@ -146,8 +149,9 @@ PublishedPage PublishScenario(const fs::path& folder, const fs::path& out_folder
   for (const char* name : kPlayerFiles) {
     std::error_code error;
     if (!fs::is_regular_file(player_folder / name, error)) {
-      throw PublishError("the player's file " + Utf8FromPath(player_folder / name) +
-                         " is missing: build it with scripts/build-web.sh");
+      throw PublishError(
+          TrFormat("the player's file {1} is missing: build it with scripts/build-web.sh",
+                   Utf8FromPath(player_folder / name)));
     }
   }
 
@@ -193,7 +197,8 @@ PublishedPage PublishScenario(const fs::path& folder, const fs::path& out_folder
     fs::create_directories(out_folder);
     platform::ReplaceFileContents(published.page, page);
   } catch (const std::exception& failure) {
-    throw PublishError("cannot write " + Utf8FromPath(published.page) + ": " + failure.what());
+    throw PublishError(
+        TrFormat("cannot write {1}: {2}", Utf8FromPath(published.page), failure.what()));
   }
   published.size = page.size();
   return published;

@@ -28,22 +28,28 @@ TEST(JapaneseProgram, TheMonitorsUsageLine) {
   const struct {
     const char* lang;
     std::string line;
+    std::string help;  // how --help starts
   } cases[] = {
       {"C.UTF-8",
        "kiv_moni: --at needs a label, such as \"--at scene2\"; usage: kiv_moni [--at LABEL] "
-       "[--switches N,N,...] [--keys \"A A Down A\"] [FOLDER]\n"},
+       "[--switches N,N,...] [--keys \"A A Down A\"] [FOLDER]\n",
+       "Usage: kiv_moni [--at LABEL] [--switches N,N,...] [--keys \"A A Down A\"] [FOLDER]\n"
+       "Plays the scenario kiv_sce.txt in a window that imitates the handheld: the one in "
+       "FOLDER,\n"},
       {"ja_JP.UTF-8",
        "kiv_moni: --at にはラベルを指定してください（例: \"--at scene2\"）; 使い方: kiv_moni "
-       "[--at ラベル] [--switches N,N,...] [--keys \"A A Down A\"] [フォルダ]\n"},
+       "[--at ラベル] [--switches N,N,...] [--keys \"A A Down A\"] [フォルダ]\n",
+       "使い方: kiv_moni [--at ラベル] [--switches N,N,...] [--keys \"A A Down A\"] [フォルダ]\n"
+       "実機をまねたウィンドウでシナリオ kiv_sce.txt を再生します。フォルダのものを、\n"},
   };
   for (const auto& c : cases) {
     const CommandResult run = RunCommand({KIV_MONI_PATH, "--at"}, NoDisplayIn(c.lang));
     EXPECT_EQ(run.status, 2) << c.lang;
     EXPECT_EQ(run.output.substr(0, c.line.size()), c.line) << c.lang;
-    // --help prints the same usage, alone.
+    // --help prints the usage and what the monitor plays, in the same language.
     const CommandResult help = RunCommand({KIV_MONI_PATH, "--help"}, NoDisplayIn(c.lang));
     EXPECT_EQ(help.status, 0) << c.lang;
-    EXPECT_EQ(help.output, c.line.substr(c.line.find("; ") + 2)) << c.lang;
+    EXPECT_EQ(help.output.substr(0, c.help.size()), c.help) << c.lang;
   }
 }
 

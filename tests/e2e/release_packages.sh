@@ -105,7 +105,7 @@ fi
 [ -L "$installed/share/kiv/player/soundfont.sf2" ] || fail "the player's soundfont is not a link to the system's"
 mkdir "$work/linux-publish"
 cp -r "$demo" "$work/linux-publish/story"
-"$installed/bin/kiv_publish" "$work/linux-publish/story" >"$work/publish.log" 2>&1 ||
+LANGUAGE="" LC_ALL=C.UTF-8 "$installed/bin/kiv_publish" "$work/linux-publish/story" >"$work/publish.log" 2>&1 ||
   fail "kiv_publish on the demo: $(cat "$work/publish.log")"
 page=$work/linux-publish/story/web/index.html
 expect_file "$page"

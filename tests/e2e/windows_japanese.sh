@@ -8,7 +8,8 @@
 # one is made here, in a folder of its own, so that the machine's own locales stay as they are
 # (on Windows the language is the user's display language, set in the system's settings).
 # Each kind of text is seen: a finding and the summary, a usage line, a console line of the
-# replay and a failure of the encoder, all written into a pipe as UTF-8.
+# replay and its comparison with an earlier one, and a failure of the encoder, all written into
+# a pipe as UTF-8.
 set -euo pipefail
 
 check=$(realpath "$1")
@@ -65,18 +66,31 @@ kiv_sce.txt:5: error: ラベル "*forset" がありません（/go のジャン�
 
 expect "kiv_check.exe's usage, English" "$(in_language C.UTF-8 "$work" "$check" --bogus)" \
 'kiv_check: unknown argument "--bogus"
-usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]'
+Usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]'
 expect "kiv_check.exe's usage, Japanese" "$(in_language ja_JP.UTF-8 "$work" "$check" --bogus)" \
 'kiv_check: 不明な引数「--bogus」
 使い方: kiv_check [フォルダ] [--graph ファイル.dot] [--watch]'
 
 script '*init' '/msg' 'Hello\n' '//' >"$work/story/kiv_sce.txt"
 expect "kiv_replay.exe, English" "$(in_language C.UTF-8 "$work/story" "$replay" --out out)" \
-'wrote out/0001-init.png ... out/0002-init.png, out/index.html, out/sheet.png (1 path, 2 screens)'
+'wrote out/init_w1.png ... out/init_w2.png, out/index.html, out/sheet.png (1 path, 2 screens)'
 expect "kiv_replay.exe, Japanese" "$(in_language ja_JP.UTF-8 "$work/story" "$replay" --out out)" \
-'書き出しました: out/0001-init.png ... out/0002-init.png, out/index.html, out/sheet.png（1 経路、画面 2 枚）'
+'書き出しました: out/init_w1.png ... out/init_w2.png, out/index.html, out/sheet.png（1 経路、画面 2 枚）'
 grep -q '<h2>一度も到達しないラベル</h2>' "$work/story/out/index.html" ||
   fail "the Japanese index.html has no Japanese heading"
+
+# A page added since that replay: the compare lines and their summary.
+script '*init' '/msg' 'Hello\n' '\c' 'Bye\n' '//' >"$work/story/kiv_sce.txt"
+expect "kiv_replay.exe --compare, Japanese" \
+  "$(in_language ja_JP.UTF-8 "$work/story" "$replay" --out new --compare out)" \
+'追加: new/init_w3.png
+変更: new/init_w2.png: '
+case "$(in_language ja_JP.UTF-8 "$work/story" "$replay" --out new --compare out)" in
+  *'
+追加 1、削除 0、変更 1
+'*) ;;
+  *) fail "kiv_replay.exe's Japanese summary of the comparison is not there" ;;
+esac
 
 # The encoder's failure: a folder where its new file is written first. Its output is a pipe,
 # so it reports there and shows no box.

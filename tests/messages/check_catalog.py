@@ -14,7 +14,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-FOLDERS = ["apps", "author", "common", "encoder", "handheld", "platform", "scenario"]
+FOLDERS = ["apps", "author", "common", "encoder", "handheld", "platform", "publish", "scenario"]
 PLACE = re.compile(r"\{[0-9]+\}")
 
 

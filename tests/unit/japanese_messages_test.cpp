@@ -23,9 +23,10 @@ const std::string kReplay =
     "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0\" " +
     ShellQuoted(KIV_REPLAY_PATH);
 
-// The language is the environment's: LANG alone decides once the other variables are empty.
+// The language is the environment's: LANG alone decides once the other variables are empty,
+// for every program the command line runs.
 std::string InLanguage(const std::string& lang, const std::string& command) {
-  return "LANG=" + lang + " LC_ALL= LC_MESSAGES= LANGUAGE= " + command;
+  return "LANG=" + lang + " LC_ALL= LC_MESSAGES= LANGUAGE= sh -c " + ShellQuoted(command);
 }
 
 struct ProgramCase {
@@ -34,6 +35,7 @@ struct ProgramCase {
   std::string command;
   std::string english;
   std::string japanese;
+  std::vector<std::string> next_script = {};  // next.txt, for a command that edits the script
 };
 
 TEST(JapaneseMessages, TheAuthorToolsSpeakTheUsersLanguage) {
@@ -63,29 +65,62 @@ TEST(JapaneseMessages, TheAuthorToolsSpeakTheUsersLanguage) {
        "nowhere/kiv_sce.txt cannot be opened: there is no such file or folder\n",
        "nowhere/kiv_sce.txt: error: スクリプトを読み込めません: スクリプト nowhere/kiv_sce.txt "
        "を開けません: そのようなファイルやフォルダはありません\n"},
-      {"a usage line",
+      {"a usage line and the help after it",
        {"*init"},
        check + " --bogus",
        "kiv_check: unknown argument \"--bogus\"\n"
-       "usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]\n"
+       "Usage: kiv_check [FOLDER] [--graph FILE.dot] [--watch]\n"
        "Checks the scenario in FOLDER (the current folder when none is given).\n"
-       "--watch checks again each time the script is saved, until Ctrl+C.\n",
+       "  --graph FILE.dot  also write the map of the scenario's labels and jumps\n"
+       "  --watch           check again each time the script is saved, until Ctrl+C\n"
+       "  --help            show this help\n"
+       "  --version         show the version\n",
        "kiv_check: 不明な引数「--bogus」\n"
        "使い方: kiv_check [フォルダ] [--graph ファイル.dot] [--watch]\n"
        "フォルダのシナリオを検査します（省略時は現在のフォルダ）。\n"
-       "--watch を付けると、Ctrl+C を押すまでスクリプトの保存のたびに検査し直します。\n"},
-      {"the usage that --help prints",
+       "  --graph ファイル.dot  シナリオのラベルとジャンプの地図も書き出します\n"
+       "  --watch               Ctrl+C を押すまで、スクリプトの保存のたびに検査し直します\n"
+       "  --help                この説明を表示します\n"
+       "  --version             バージョンを表示します\n"},
+      {"kiv_publish's usage line",
+       {},
+       ShellQuoted(KIV_PUBLISH_PATH) + " --out",
+       "kiv_publish: --out takes one folder; usage: kiv_publish [FOLDER] [--out DIR]\n",
+       "kiv_publish: --out にはフォルダを一つ指定してください; 使い方: kiv_publish [フォルダ] "
+       "[--out 出力先]\n"},
+      {"the usage line that --help starts with",
        {},
        replay + " --help",
-       "usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N]\n",
-       "使い方: kiv_replay [フォルダ] [--keys \"A A Down A\"] [--explore] [--max-states N]\n"},
+       "Usage: kiv_replay [FOLDER] [--keys \"A A Down A\"] [--explore] [--max-states N] [--zoom N] "
+       "[--compare OLD_DIR] [--out DIR]\nPlays the scenario in FOLDER",
+       "使い方: kiv_replay [フォルダ] [--keys \"A A Down A\"] [--explore] [--max-states N] "
+       "[--zoom N] [--compare 前回のフォルダ] [--out 出力先]\nフォルダ（省略時は現在のフォルダ）の"
+       "シナリオをウィンドウなしで再生し"},
       {"the replay's console line",
        {"*init", "/msg", "Hello\\n", "//"},
        replay + " --out out",
-       "wrote out/0001-init.png ... out/0002-init.png, out/index.html, out/sheet.png (1 path, 2 "
+       "wrote out/init_w1.png ... out/init_w2.png, out/index.html, out/sheet.png (1 path, 2 "
        "screens)\n",
-       "書き出しました: out/0001-init.png ... out/0002-init.png, out/index.html, "
+       "書き出しました: out/init_w1.png ... out/init_w2.png, out/index.html, "
        "out/sheet.png（1 経路、画面 2 枚）\n"},
+      {"the screens added and changed since the previous replay, and the summary",
+       {"*init", "/msg", "Hello\\n", "//"},
+       replay + " --out old >/dev/null && cp next.txt kiv_sce.txt && " + replay +
+           " --out new --compare old",
+       "added: new/init_w3.png\nchanged: new/init_w2.png: 148 pixels differ\n"
+       "1 added, 0 removed, 1 changed\n",
+       "追加: new/init_w3.png\n変更: new/init_w2.png: 148 ピクセル違います\n"
+       "追加 1、削除 0、変更 1\n",
+       {"*init", "/msg", "Hello\\n", "\\c", "Bye\\n", "//"}},
+      {"a screen gone since the previous replay",
+       {"*init", "/msg", "Hello\\n", "\\c", "Bye\\n", "//"},
+       replay + " --out old >/dev/null && cp next.txt kiv_sce.txt && " + replay +
+           " --out new --compare old",
+       "removed: old/init_w3.png\nchanged: new/init_w2.png: 148 pixels differ\n"
+       "0 added, 1 removed, 1 changed\n",
+       "削除: old/init_w3.png\n変更: new/init_w2.png: 148 ピクセル違います\n"
+       "追加 0、削除 1、変更 1\n",
+       {"*init", "/msg", "Hello\\n", "//"}},
       {"the replay's failure line",
        {"*init", "/pic", "gone"},
        replay + " --out out",
@@ -101,6 +136,7 @@ TEST(JapaneseMessages, TheAuthorToolsSpeakTheUsersLanguage) {
       SCOPED_TRACE(std::string(c.kind) + (japanese ? ", Japanese" : ", English"));
       TempFolder folder;
       if (!c.script.empty()) folder.Write("kiv_sce.txt", ScriptLines(c.script));
+      if (!c.next_script.empty()) folder.Write("next.txt", ScriptLines(c.next_script));
       const ProgramRun run =
           RunIn(folder.path(), InLanguage(japanese ? "ja_JP.UTF-8" : "C.UTF-8", c.command));
       const std::string& expected = japanese ? c.japanese : c.english;
@@ -110,26 +146,48 @@ TEST(JapaneseMessages, TheAuthorToolsSpeakTheUsersLanguage) {
   }
 }
 
+// The index is the map of the screens: its headings, the kind and place of each screen, the
+// ways in and out of it, the endings and the labels never reached.
 TEST(JapaneseMessages, TheReplaysIndexIsInTheUsersLanguage) {
   TempFolder folder;
-  folder.Write("kiv_sce.txt", ScriptLines({"*init", "/msg", "Hello\\n", "//"}));
+  folder.Write("kiv_sce.txt",
+               ScriptLines({"*init", "/msg", "Hello\\n", "//", "/sel", "Go left", "left", "//",
+                            "*left", "/on", "3", "/exit", "*nowhere", "/exit"}));
   const std::string replay = kReplay + " --out out";
   ASSERT_EQ(RunIn(folder.path(), InLanguage("ja_JP.UTF-8", replay)).status, 0);
   const std::string japanese = folder.Read("out/index.html");
   ASSERT_EQ(RunIn(folder.path(), InLanguage("C.UTF-8", replay)).status, 0);
   const std::string english = folder.Read("out/index.html");
   const std::string name = folder.path().filename().string();
-  for (const auto& [html, fragments] :
-       std::vector<std::pair<std::string, std::vector<std::string>>>{
-           {japanese,
-            {"<title>" + name + " の kiv_replay</title>", "<p>1 経路、画面 2 枚</p>",
-             "<h2>経路 1</h2>", "<p>終了（kiv_sce.txt:4、*init）</p>", "ページ · *init · 3 行目",
-             "<h2>一度も到達しないラベル</h2>\n<p>なし</p>"}},
-           {english,
-            {"<title>kiv_replay of " + name + "</title>", "<p>1 path, 2 screens</p>",
-             "<h2>Path 1</h2>", "<p>ended at kiv_sce.txt:4 (*init)</p>", "page · *init · line 3",
-             "<h2>Labels never reached</h2>\n<p>none</p>"}},
-       }) {
+  for (
+      const auto& [html, fragments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+          {japanese,
+           {"<title>" + name + " の kiv_replay</title>", "<p>1 経路、画面 3 枚</p>",
+            "<h2>エンディング</h2>\n<ul class=\"endings\">\n<li><a "
+            "href=\"#left_w1_c1\">left_w1_c1</a>: "
+            "終了（kiv_sce.txt:12、*left）<br>最短の行き方: <code>--keys \"A A\"</code></li>",
+            "<h2>画面</h2>",
+            "ページ · *init · 3 行目<br>オンのスイッチ: なし<br>最初から: キーなし",
+            "<b>init_w2</b><br>メニュー · *init · 9 行目<br>オンのスイッチ: なし<br><a "
+            "href=\"#init_w1\">init_w1</a> から: キー A<br><a href=\"#left_w1_c1\">left_w1_c1</a> "
+            "へ: 1 番目の選択肢 “Go left”、キー A</figcaption>",
+            "終了 · *left · 12 行目<br>オンのスイッチ: 3",
+            "<h2>一度も到達しないラベル</h2>\n<ul>\n<li>*nowhere</li>",
+            "note.textContent = 'index.html の横に画像が ' + missing + ' 枚ありません';"}},
+          {english,
+           {"<title>kiv_replay of " + name + "</title>", "<p>1 path, 3 screens</p>",
+            "<h2>Endings</h2>\n<ul class=\"endings\">\n<li><a href=\"#left_w1_c1\">left_w1_c1</a>: "
+            "ended at kiv_sce.txt:12 (*left)<br>the shortest way there: <code>--keys \"A "
+            "A\"</code></li>",
+            "<h2>Screens</h2>",
+            "page · *init · line 3<br>switches on: none<br>from the start: no key",
+            "<b>init_w2</b><br>menu · *init · line 9<br>switches on: none<br>from <a "
+            "href=\"#init_w1\">init_w1</a>: keys A<br>to <a href=\"#left_w1_c1\">left_w1_c1</a>: "
+            "row 1 “Go left”, keys A</figcaption>",
+            "end · *left · line 12<br>switches on: 3",
+            "<h2>Labels never reached</h2>\n<ul>\n<li>*nowhere</li>",
+            "note.textContent = '' + missing + ' of the pictures are missing beside index.html';"}},
+      }) {
     for (const std::string& fragment : fragments) {
       EXPECT_NE(html.find(fragment), std::string::npos) << fragment << "\n" << html;
     }
