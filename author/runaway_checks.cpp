@@ -42,9 +42,9 @@ void CheckChoicePastThree(const ScriptWalk& walk, const CommandUse& menu, Diagno
   // is the next scene: only a plain field reads as a choice the author meant to offer.
   const std::string_view next = walk.Text(menu.after);
   if (next == "//" || next.starts_with('*') || scenario::FindCommand(next) != nullptr) return;
-  found.Warning(walk.Line(menu.position), "/sel offers three choices at most: " + Quoted(next) +
-                                              " on line " + std::to_string(walk.Line(menu.after)) +
-                                              " is never offered");
+  found.Warning(walk.Line(menu.position),
+                TrFormat("/sel offers three choices at most: {1} on line {2} is never offered",
+                         Quoted(next), walk.Line(menu.after)));
 }
 
 }  // namespace kiv::author
