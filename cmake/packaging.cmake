@@ -19,7 +19,8 @@ install(TARGETS kiv_moni txt2kvz kiv_check kiv_replay kiv_publish RUNTIME DESTIN
 install(DIRECTORY ${CMAKE_BINARY_DIR}/apps/player/ DESTINATION share/kiv/player
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
         PATTERN soundfont.sf2 EXCLUDE)
-install(CODE "file(CREATE_LINK /usr/share/sounds/sf2/TimGM6mb.sf2
+# Relative, as a link within /usr is (from share/kiv/player to share/sounds/sf2).
+install(CODE "file(CREATE_LINK ../../sounds/sf2/TimGM6mb.sf2
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/kiv/player/soundfont.sf2\" SYMBOLIC)")
 
 # The demo's own files as make_demo writes them: not the monitor's copy beside them (the

@@ -101,8 +101,12 @@ else
 fi
 [ ! -e "$installed/bin/kiv_sce.kvz" ] || fail "txt2kvz wrote beside itself"
 
-# kiv_publish in usr/bin finds the player in share/kiv/player; its soundfont is the system's.
-[ -L "$installed/share/kiv/player/soundfont.sf2" ] || fail "the player's soundfont is not a link to the system's"
+# kiv_publish in usr/bin finds the player in share/kiv/player; its soundfont is a link to the
+# General MIDI soundfont's package, which the unpacked tree stands in for with the machine's.
+[ "$(readlink "$installed/share/kiv/player/soundfont.sf2")" = ../../sounds/sf2/TimGM6mb.sf2 ] ||
+  fail "the player's soundfont is not a link to the soundfont package's"
+mkdir -p "$installed/share/sounds/sf2"
+ln -s /usr/share/sounds/sf2/TimGM6mb.sf2 "$installed/share/sounds/sf2/TimGM6mb.sf2"
 mkdir "$work/linux-publish"
 cp -r "$demo" "$work/linux-publish/story"
 LANGUAGE="" LC_ALL=C.UTF-8 "$installed/bin/kiv_publish" "$work/linux-publish/story" >"$work/publish.log" 2>&1 ||
