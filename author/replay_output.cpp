@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "author/replay_names.h"
+#include "common/html_text.h"
 #include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"
@@ -25,29 +26,6 @@ namespace fs = std::filesystem;
 constexpr int kSheetColumns = 8;
 constexpr std::string_view kIndexName = "index.html";
 constexpr std::string_view kSheetName = "sheet.png";
-
-std::string Html(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string_view KindName(StopKind kind) {
   switch (kind) {
@@ -436,18 +414,19 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
   }
   const auto link_to = [&](std::size_t screen) {
     const std::string stem = Stem(names_[screen]);
-    return "<a href=\"#" + Link(stem) + "\">" + Html(stem) + "</a>";
+    return "<a href=\"#" + Link(stem) + "\">" + HtmlText(stem) + "</a>";
   };
   // How a way is taken: the row of a menu, and the keys.
   const auto taken = [&](const MapWay& way) {
     std::string text;
     if (way.row) {
-      text += Html(TrFormat("row {1}", *way.row + 1));
-      if (!way.choice_text.empty()) text += " “" + Html(sjis::ToUtf8(way.choice_text)) + "”";
-      text += Html(Tr(", "));
+      text += HtmlText(TrFormat("row {1}", *way.row + 1));
+      if (!way.choice_text.empty()) text += " “" + HtmlText(sjis::ToUtf8(way.choice_text)) + "”";
+      text += HtmlText(Tr(", "));
     }
-    text += way.presses.empty() ? Html(Tr("no key"))
-                                : Html(TrFormat("keys {1}", scenario::PressesText(way.presses)));
+    text += way.presses.empty()
+                ? HtmlText(Tr("no key"))
+                : HtmlText(TrFormat("keys {1}", scenario::PressesText(way.presses)));
     return text;
   };
   constexpr std::size_t kWaysListed = 12;
@@ -466,17 +445,17 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
     }
     if (listed.size() > kWaysListed) {
       const std::size_t more = listed.size() - kWaysListed;
-      html +=
-          "<br>" +
-          Html(into ? Plural(more, TrMark("and {1} more way in"), TrMark("and {1} more ways in"))
-                    : Plural(more, TrMark("and {1} more way on"), TrMark("and {1} more ways on")));
+      html += "<br>" + HtmlText(into ? Plural(more, TrMark("and {1} more way in"),
+                                              TrMark("and {1} more ways in"))
+                                     : Plural(more, TrMark("and {1} more way on"),
+                                              TrMark("and {1} more ways on")));
     }
     return html;
   };
 
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-      Html(title) +
+      HtmlText(title) +
       "</title>\n<style>\n"
       "body { font-family: sans-serif; background: #eee; }\n"
       ".map { display: flex; flex-wrap: wrap; gap: 8px; }\n"
@@ -489,38 +468,38 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
       "code { background: #fff; }\n"
       ".bad { color: #b00; }\n"
       "</style>\n</head>\n<body>\n<h1>" +
-      Html(title) + "</h1>\n<p>" +
-      Html(TrFormat("{1}, {2}", Plural(paths_, TrMark("{1} path"), TrMark("{1} paths")),
-                    Plural(screens.size(), TrMark("{1} screen"), TrMark("{1} screens")))) +
+      HtmlText(title) + "</h1>\n<p>" +
+      HtmlText(TrFormat("{1}, {2}", Plural(paths_, TrMark("{1} path"), TrMark("{1} paths")),
+                        Plural(screens.size(), TrMark("{1} screen"), TrMark("{1} screens")))) +
       "</p>\n";
-  for (const std::string& note : notes) html += "<p class=\"bad\">" + Html(note) + "</p>\n";
+  for (const std::string& note : notes) html += "<p class=\"bad\">" + HtmlText(note) + "</p>\n";
   if (compare_with_) {
     html += "<p>" +
-            Html(differences_.empty()
-                     ? TrFormat("Compared with {1}: {2}.", *compare_with_, summary_)
-                     : TrFormat("Compared with {1}: {2}; added in green, changed in red.",
-                                *compare_with_, summary_)) +
+            HtmlText(differences_.empty()
+                         ? TrFormat("Compared with {1}: {2}.", *compare_with_, summary_)
+                         : TrFormat("Compared with {1}: {2}; added in green, changed in red.",
+                                    *compare_with_, summary_)) +
             "</p>\n";
   }
 
-  html += "<h2>" + Html(Tr("Endings")) + "</h2>\n";
+  html += "<h2>" + HtmlText(Tr("Endings")) + "</h2>\n";
   if (endings_.empty()) {
-    html += "<p>" + Html(Tr("none reached")) + "</p>\n";
+    html += "<p>" + HtmlText(Tr("none reached")) + "</p>\n";
   } else {
     html += "<ul class=\"endings\">\n";
     for (const ReplayEnding& ending : endings_) {
       html += std::string("<li") + (ending.normal ? "" : " class=\"bad\"") + ">" + "<a href=\"#" +
-              Link(Stem(ending.file)) + "\">" + Html(Stem(ending.file)) +
-              "</a>: " + Html(ending.what) + "<br>" +
+              Link(Stem(ending.file)) + "\">" + HtmlText(Stem(ending.file)) +
+              "</a>: " + HtmlText(ending.what) + "<br>" +
               TrFormat("the shortest way there: {1}",
                        ending.presses.empty()
-                           ? Html(Tr("no key (kiv_replay as it is)"))
-                           : "<code>--keys \"" + Html(scenario::PressesText(ending.presses)) +
+                           ? HtmlText(Tr("no key (kiv_replay as it is)"))
+                           : "<code>--keys \"" + HtmlText(scenario::PressesText(ending.presses)) +
                                  "\"</code>");
       if (!ending.others.empty()) {
-        html += "<br>" + Html(Tr("also as"));
+        html += "<br>" + HtmlText(Tr("also as"));
         for (const std::string& other : ending.others) {
-          html += " <a href=\"#" + Link(Stem(other)) + "\">" + Html(Stem(other)) + "</a>";
+          html += " <a href=\"#" + Link(Stem(other)) + "\">" + HtmlText(Stem(other)) + "</a>";
         }
       }
       html += "</li>\n";
@@ -528,56 +507,58 @@ std::string ReplayOutput::IndexHtml(const std::string& title,
     html += "</ul>\n";
   }
 
-  html += "<h2>" + Html(Tr("Screens")) + "</h2>\n<div class=\"map\">\n";
+  html += "<h2>" + HtmlText(Tr("Screens")) + "</h2>\n<div class=\"map\">\n";
   for (const std::size_t screen : map_.ByDistance()) {
     const MapScreen& shown = screens[screen];
     const std::string& file = names_[screen];
     const Change change = screen < changes_.size() ? changes_[screen] : Change::None;
-    html += "<figure id=\"" + Html(Stem(file)) + "\"" +
+    html += "<figure id=\"" + HtmlText(Stem(file)) + "\"" +
             (change == Change::Added     ? " class=\"added\""
              : change == Change::Changed ? " class=\"changed\""
                                          : "") +
             "><a href=\"" + Link(file) + "\"><img src=\"" + Link(file) + "\" alt=\"" +
-            Html(sjis::ToUtf8(shown.label)) + "\"></a>\n<figcaption><b>" + Html(Stem(file)) +
-            "</b><br>" + Html(KindName(shown.kind)) + " · " + Html(sjis::ToUtf8(shown.label)) +
-            (shown.line > 0 ? " · " + Html(TrFormat("line {1}", shown.line)) : std::string()) +
+            HtmlText(sjis::ToUtf8(shown.label)) + "\"></a>\n<figcaption><b>" +
+            HtmlText(Stem(file)) + "</b><br>" + HtmlText(KindName(shown.kind)) + " · " +
+            HtmlText(sjis::ToUtf8(shown.label)) +
+            (shown.line > 0 ? " · " + HtmlText(TrFormat("line {1}", shown.line)) : std::string()) +
             "<br>";
     std::string switches;
     for (std::size_t k = 0; k < shown.switches_on.size(); ++k) {
       switches += (k == 0 ? "" : std::string(Tr(", "))) + std::to_string(shown.switches_on[k]);
     }
-    html +=
-        Html(TrFormat("switches on: {1}", switches.empty() ? std::string(Tr("none")) : switches));
+    html += HtmlText(
+        TrFormat("switches on: {1}", switches.empty() ? std::string(Tr("none")) : switches));
     for (const std::string& command : shown.music) {
-      html += "<br>" + Html(TrFormat("music: {1}", command));
+      html += "<br>" + HtmlText(TrFormat("music: {1}", command));
     }
     html += list_ways(ways_in[screen], true);
     html += list_ways(ways_out[screen], false);
     if (shown.path_end) {
       html += std::string("<br><span") + (EndsNormally(*shown.path_end) ? "" : " class=\"bad\"") +
-              ">" + Html(shown.end_text) + "</span>";
+              ">" + HtmlText(shown.end_text) + "</span>";
     }
     if (change == Change::Added) {
-      html += "<br><b>" + Html(Tr("added since the previous replay")) + "</b>";
+      html += "<br><b>" + HtmlText(Tr("added since the previous replay")) + "</b>";
     }
     if (change == Change::Changed) {
       const auto why = why_changed_.find(screen);
       html += "<br><b>" +
-              Html(TrFormat("changed: {1}", why == why_changed_.end() ? "" : why->second)) + "</b>";
+              HtmlText(TrFormat("changed: {1}", why == why_changed_.end() ? "" : why->second)) +
+              "</b>";
     }
     html += "</figcaption></figure>\n";
   }
-  html += "</div>\n<h2>" + Html(Tr("Labels never reached")) + "</h2>\n";
+  html += "</div>\n<h2>" + HtmlText(Tr("Labels never reached")) + "</h2>\n";
   if (never_reached.empty()) {
-    html += "<p>" + Html(Tr("none")) + "</p>\n";
+    html += "<p>" + HtmlText(Tr("none")) + "</p>\n";
   } else {
     html += "<ul>\n";
-    for (const std::string& label : never_reached) html += "<li>" + Html(label) + "</li>\n";
+    for (const std::string& label : never_reached) html += "<li>" + HtmlText(label) + "</li>\n";
     html += "</ul>\n";
   }
   if (!removed_.empty()) {
-    html += "<h2>" + Html(Tr("Removed since the previous replay")) + "</h2>\n<ul>\n";
-    for (const std::string& name : removed_) html += "<li>" + Html(name) + "</li>\n";
+    html += "<h2>" + HtmlText(Tr("Removed since the previous replay")) + "</h2>\n<ul>\n";
+    for (const std::string& name : removed_) html += "<li>" + HtmlText(name) + "</li>\n";
     html += "</ul>\n";
   }
   // Says so on the page when pictures are missing beside it (the folder copied without them),

@@ -26,29 +26,6 @@ std::string JsonString(std::string_view utf8) {
   return out;
 }
 
-std::string HtmlText(std::string_view utf8) {
-  std::string out;
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
 std::string ScriptText(std::string_view script) {
   std::string out;
   out.reserve(script.size());

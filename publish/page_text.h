@@ -12,9 +12,6 @@ namespace kiv::publish {
 // escaped, and '<', '>' and '&' as \u escapes, so that "</script>" never appears.
 std::string JsonString(std::string_view utf8);
 
-// HTML text: '&', '<', '>' and '"' as character references.
-std::string HtmlText(std::string_view utf8);
-
 // Script text safe inside a <script> element: every "</" written "<\/", the same string to
 // the script wherever it stands in a literal.
 std::string ScriptText(std::string_view script);

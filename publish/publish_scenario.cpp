@@ -6,6 +6,7 @@
 #include <span>
 #include <system_error>
 
+#include "common/html_text.h"
 #include "common/messages.h"
 #include "common/shift_jis.h"
 #include "common/utf8_path.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/html_text.h"
 #include "common/utf8_path.h"
 #include "publish/base64.h"
 #include "publish/page_text.h"
@@ -32,7 +33,7 @@ TEST(PublishText, NamesCannotEndTheElementTheyStandIn) {
   EXPECT_EQ(publish::JsonString("a\"b\\c"), R"("a\"b\\c")");
   EXPECT_EQ(publish::JsonString("</script>&\n"), R"("\u003c/script\u003e\u0026\u000a")");
   EXPECT_EQ(publish::JsonString("表"), "\"表\"");
-  EXPECT_EQ(publish::HtmlText("<b>&\"x\""), "&lt;b&gt;&amp;&quot;x&quot;");
+  EXPECT_EQ(HtmlText("<b>&\"x\""), "&lt;b&gt;&amp;&quot;x&quot;");
   EXPECT_EQ(publish::ScriptText("s = '</script>'; a < b"), "s = '<\\/script>'; a < b");
   EXPECT_EQ(publish::ReplaceMarker("a<!--m-->b", "<!--m-->", "X"), "aXb");
   EXPECT_THROW(publish::ReplaceMarker("ab", "<!--m-->", "X"), std::runtime_error);
